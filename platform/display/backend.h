@@ -1,0 +1,65 @@
+// A display backend turns the emulated screen, keyboard, mouse, clock and
+// sound into real ones (sdl) or scripted ones (headless).
+#pragma once
+
+#include "../gdi/screen.h"
+#include "../kernel/clock.h"
+#include "../mmsystem/audio.h"
+#include "win31.h"
+
+#include <memory>
+#include <optional>
+#include <string>
+
+namespace display {
+
+struct InputEvent {
+    enum class Type {
+        MouseMove,   // x, y: the new cursor position, already held on the screen
+        ButtonDown,  // button at the current position
+        ButtonUp,
+        KeyDown,     // vk, with the modifiers; ch is the character the key types, 0 if none
+        KeyUp,
+        ItemClick,   // a click on control `item` (part `part`) of the active dialog
+        Shot,        // write the screen to the file named `part`
+    };
+    enum Button { Left = 0, Right = 1, Middle = 2 };
+
+    Type type = Type::MouseMove;
+    int x = 0;
+    int y = 0;
+    int button = Left;
+    WORD vk = 0;
+    char ch = 0;
+    bool shift = false;
+    bool ctrl = false;
+    bool alt = false;
+    int item = 0;
+    std::string part;
+    // A move made by SetCursorPos: the cursor is already there, the windows are told.
+    bool fromCursor = false;
+};
+
+class Backend : public gdi::Screen, public kernel::Clock, public mmsystem::AudioDevice {
+public:
+    // Waits for the next input event, or until the clock reaches deadline.
+    // Returns nothing when the deadline came first. Without a deadline it waits
+    // for input alone (a headless run then ends itself, see headless.h).
+    virtual std::optional<InputEvent> wait(std::optional<DWORD> deadline) = 0;
+
+    // The cursor moves there (SetCursorPos), already held on the screen.
+    virtual void warpCursor(int x, int y) = 0;
+    // Whether the cursor shape is shown at all.
+    virtual void showCursor(bool shown) = 0;
+    // Keep all keyboard and mouse input to this program (password protection).
+    virtual void grabInput(bool grab) = 0;
+
+    // Where the cursor stands when the platform starts: the centre of the screen
+    // unless the backend knows better.
+    virtual POINT initialCursor()
+    {
+        return POINT{static_cast<std::int16_t>(surface().width() / 2), static_cast<std::int16_t>(surface().height() / 2)};
+    }
+};
+
+}  // namespace display

@@ -1,0 +1,78 @@
+// A 32-bit true-colour pixel surface: the emulated screen, and the pixels of
+// every bitmap. Pixels are 0x00RRGGBB.
+#pragma once
+
+#include <algorithm>
+#include <cstdint>
+#include <vector>
+
+namespace gdi {
+
+using Pixel = std::uint32_t;
+
+constexpr Pixel MakePixel(int r, int g, int b)
+{
+    return (static_cast<Pixel>(r & 0xFF) << 16) | (static_cast<Pixel>(g & 0xFF) << 8) | static_cast<Pixel>(b & 0xFF);
+}
+
+// A rectangle in pixels; right and bottom are excluded.
+struct Rect {
+    int left = 0;
+    int top = 0;
+    int right = 0;
+    int bottom = 0;
+
+    int width() const { return right - left; }
+    int height() const { return bottom - top; }
+    bool empty() const { return right <= left || bottom <= top; }
+    bool contains(int x, int y) const { return x >= left && x < right && y >= top && y < bottom; }
+    Rect intersected(const Rect& other) const
+    {
+        return Rect{std::max(left, other.left), std::max(top, other.top), std::min(right, other.right),
+                    std::min(bottom, other.bottom)};
+    }
+    Rect translated(int dx, int dy) const { return Rect{left + dx, top + dy, right + dx, bottom + dy}; }
+    bool operator==(const Rect&) const = default;
+};
+
+class Surface {
+public:
+    Surface() = default;
+    Surface(int width, int height, Pixel fill = 0)
+        : width_(std::max(width, 0)), height_(std::max(height, 0)),
+          pixels_(static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_), fill)
+    {
+    }
+
+    int width() const { return width_; }
+    int height() const { return height_; }
+    Rect bounds() const { return Rect{0, 0, width_, height_}; }
+
+    Pixel* row(int y) { return pixels_.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(width_); }
+    const Pixel* row(int y) const
+    {
+        return pixels_.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(width_);
+    }
+    Pixel pixel(int x, int y) const { return row(y)[x]; }
+    void setPixel(int x, int y, Pixel value) { row(y)[x] = value; }
+
+    std::vector<Pixel>& pixels() { return pixels_; }
+    const std::vector<Pixel>& pixels() const { return pixels_; }
+
+    // Fills the part of area that lies on the surface.
+    void fill(const Rect& area, Pixel value)
+    {
+        Rect r = area.intersected(bounds());
+        for (int y = r.top; y < r.bottom; ++y)
+            std::fill(row(y) + r.left, row(y) + r.right, value);
+    }
+
+    bool operator==(const Surface&) const = default;
+
+private:
+    int width_ = 0;
+    int height_ = 0;
+    std::vector<Pixel> pixels_;
+};
+
+}  // namespace gdi

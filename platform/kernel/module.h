@@ -1,0 +1,45 @@
+// The module as the resource compiler builds it from the .rc and .def files:
+// its identity, its exports and its resources in their binary Windows forms.
+#pragma once
+
+#include "win31.h"
+
+#include <cstddef>
+
+struct PLATFORMRESOURCE {
+    LPCSTR type;  // MAKEINTRESOURCE(n) or a name such as "WAVE"
+    LPCSTR name;  // MAKEINTRESOURCE(n) or a name such as "S1"
+    const BYTE* data;
+    std::size_t size;
+};
+
+struct PLATFORMEXPORT {
+    LPCSTR name;
+    WORD ordinal;
+    FARPROC address;
+};
+
+struct PLATFORMMODULE {
+    LPCSTR name;         // NAME in the .def
+    LPCSTR description;  // DESCRIPTION in the .def
+    LPCSTR exeType;      // EXETYPE, e.g. "WINDOWS"
+    WORD heapSize;
+    WORD stackSize;
+    const PLATFORMEXPORT* exports;
+    std::size_t exportCount;
+    const PLATFORMRESOURCE* resources;
+    std::size_t resourceCount;
+};
+
+namespace kernel {
+
+// The module that the program was started with; null before start-up.
+void SetModule(const PLATFORMMODULE* module, HINSTANCE instance);
+const PLATFORMMODULE* CurrentModule();
+HINSTANCE CurrentInstance();
+
+// The resource of that type and name, or null. Names and types compare as
+// numbers when both are numbers, else as texts with case ignored.
+const PLATFORMRESOURCE* FindModuleResource(LPCSTR type, LPCSTR name);
+
+}  // namespace kernel

@@ -1,0 +1,286 @@
+#include "relay.h"
+
+#include "clock.h"
+
+#include <cstdio>
+#include <deque>
+#include <map>
+
+namespace kernel::relay {
+
+namespace {
+
+struct Line {
+    std::string text;
+    bool done = false;
+};
+
+struct Trace {
+    std::FILE* file = nullptr;
+    std::deque<Line> lines;  // calls begun but not yet written
+    long firstSlot = 0;      // slot number of lines.front()
+    int depth = 0;           // services entered and not left
+    std::map<const void*, std::size_t> secrets;
+    std::map<const void*, std::string> procNames;
+};
+
+Trace& State()
+{
+    static Trace trace;
+    return trace;
+}
+
+void FlushDone(Trace& t)
+{
+    while (!t.lines.empty() && t.lines.front().done) {
+        std::fputs(t.lines.front().text.c_str(), t.file);
+        std::fputc('\n', t.file);
+        t.lines.pop_front();
+        ++t.firstSlot;
+    }
+    std::fflush(t.file);
+}
+
+}  // namespace
+
+bool Open(const char* path)
+{
+    Close();
+    if (!path || !*path)
+        return true;
+    State().file = std::fopen(path, "w");
+    return State().file != nullptr;
+}
+
+void Close()
+{
+    Trace& t = State();
+    if (!t.file)
+        return;
+    for (Line& line : t.lines) {
+        if (!line.done)
+            line.text += " = ?";
+        line.done = true;
+    }
+    FlushDone(t);
+    std::fclose(t.file);
+    t.file = nullptr;
+    t.lines.clear();
+    t.firstSlot = 0;
+}
+
+bool Enabled() { return State().file != nullptr; }
+
+void MarkSecret(const void* address, std::size_t size)
+{
+    if (address && size)
+        State().secrets[address] = size;
+}
+
+bool IsSecret(const void* address)
+{
+    const auto& secrets = State().secrets;
+    auto it = secrets.upper_bound(address);
+    if (it == secrets.begin())
+        return false;
+    --it;
+    auto* start = static_cast<const char*>(it->first);
+    return static_cast<const char*>(address) < start + it->second;
+}
+
+void ForgetSecrets() { State().secrets.clear(); }
+
+void NameProcedure(const void* address, const char* name) { State().procNames[address] = name; }
+
+bool InApp() { return State().depth == 0; }
+
+Call::Call(const char* name)
+{
+    Trace& t = State();
+    bool outermost = t.depth == 0;
+    fromApp_ = outermost;
+    ++t.depth;
+    if (!outermost || !t.file)
+        return;
+    slot_ = t.firstSlot + static_cast<long>(t.lines.size());
+    t.lines.push_back(Line{std::to_string(Now()) + " " + name + "(", false});
+}
+
+Call::~Call()
+{
+    Trace& t = State();
+    --t.depth;
+    if (!traced() || !t.file)
+        return;
+    long index = slot_ - t.firstSlot;
+    if (index < 0 || index >= static_cast<long>(t.lines.size()))
+        return;
+    Line& line = t.lines[static_cast<std::size_t>(index)];
+    line.text += args_ + ")" + (result_.empty() ? std::string() : " = " + result_);
+    line.done = true;
+    FlushDone(t);
+}
+
+void Call::separate()
+{
+    if (!first_)
+        args_ += ", ";
+    first_ = false;
+}
+
+Call& Call::num(long value)
+{
+    if (traced()) {
+        separate();
+        args_ += std::to_string(value);
+    }
+    return *this;
+}
+
+std::string Call::Hex(WORD handle)
+{
+    char buffer[8];
+    std::snprintf(buffer, sizeof buffer, "0x%04X", handle);
+    return buffer;
+}
+
+Call& Call::hex(WORD handle)
+{
+    if (traced()) {
+        separate();
+        args_ += Hex(handle);
+    }
+    return *this;
+}
+
+std::string Call::Quote(std::string_view text)
+{
+    std::string out = "\"";
+    for (unsigned char c : text) {
+        switch (c) {
+        case '\n': out += "\\n"; break;
+        case '\r': out += "\\r"; break;
+        case '\t': out += "\\t"; break;
+        case '"': out += "\\\""; break;
+        case '\\': out += "\\\\"; break;
+        default:
+            if (c < 0x20 || c >= 0x7F) {
+                char buffer[8];
+                std::snprintf(buffer, sizeof buffer, "\\x%02X", c);
+                out += buffer;
+            } else {
+                out += static_cast<char>(c);
+            }
+        }
+    }
+    return out + "\"";
+}
+
+Call& Call::text(LPCSTR value)
+{
+    if (!traced())
+        return *this;
+    separate();
+    if (!value)
+        args_ += "NULL";
+    else if (IsSecret(value))
+        args_ += "\"***\"";
+    else
+        args_ += Quote(value);
+    return *this;
+}
+
+Call& Call::text(LPCSTR value, int length)
+{
+    if (!traced())
+        return *this;
+    if (!value || IsSecret(value) || length < 0)
+        return text(value);
+    std::string_view view(value);
+    separate();
+    args_ += Quote(view.substr(0, static_cast<std::size_t>(length)));
+    return *this;
+}
+
+Call& Call::secret()
+{
+    if (traced()) {
+        separate();
+        args_ += "\"***\"";
+    }
+    return *this;
+}
+
+Call& Call::name(LPCSTR resourceName)
+{
+    if (!traced())
+        return *this;
+    if (IS_INTRESOURCE(resourceName))
+        return num(static_cast<long>(reinterpret_cast<std::uintptr_t>(resourceName)));
+    return text(resourceName);
+}
+
+Call& Call::point(const POINT& p)
+{
+    if (traced()) {
+        separate();
+        args_ += "{" + std::to_string(p.x) + ", " + std::to_string(p.y) + "}";
+    }
+    return *this;
+}
+
+Call& Call::rect(const RECT& r)
+{
+    if (traced()) {
+        separate();
+        args_ += "{" + std::to_string(r.left) + ", " + std::to_string(r.top) + ", " + std::to_string(r.right) +
+                 ", " + std::to_string(r.bottom) + "}";
+    }
+    return *this;
+}
+
+std::string Call::ProcText(const void* address)
+{
+    if (!address)
+        return "NULL";
+    const auto& names = State().procNames;
+    auto it = names.find(address);
+    return it == names.end() ? std::string("<proc>") : it->second;
+}
+
+Call& Call::proc(const void* address)
+{
+    if (traced()) {
+        separate();
+        args_ += ProcText(address);
+    }
+    return *this;
+}
+
+Call& Call::raw(std::string_view value)
+{
+    if (traced()) {
+        separate();
+        args_ += value;
+    }
+    return *this;
+}
+
+WORD Call::retHex(WORD handle)
+{
+    if (traced())
+        result_ = Hex(handle);
+    return handle;
+}
+
+void Call::retRaw(std::string_view value)
+{
+    if (traced())
+        result_ = value;
+}
+
+AppCallback::AppCallback() : savedDepth_(State().depth) { State().depth = 0; }
+
+AppCallback::~AppCallback() { State().depth = savedDepth_; }
+
+}  // namespace kernel::relay

@@ -1,0 +1,234 @@
+#include "startup.h"
+
+#include "display/desktop.h"
+#include "display/headless.h"
+#include "display/input_script.h"
+#include "gdi/gdi.h"
+#include "gdi/screen.h"
+#include "kernel/clock.h"
+#include "kernel/handles.h"
+#include "kernel/module.h"
+#include "kernel/proc_instances.h"
+#include "kernel/relay.h"
+#include "mmsystem/audio.h"
+#include "user/hooks.h"
+#include "user/timers.h"
+#include "user/user.h"
+
+#include <cctype>
+#include <cstdio>
+#include <cstdlib>
+#include <fcntl.h>
+#include <memory>
+#include <sys/file.h>
+#include <unistd.h>
+
+namespace platform {
+
+namespace {
+
+std::unique_ptr<display::Backend> g_backend;
+
+bool ParseNumber(const char* text, DWORD& value)
+{
+    if (!text || !*text)
+        return false;
+    char* end = nullptr;
+    unsigned long long parsed = std::strtoull(text, &end, 10);
+    if (*end || parsed > 0xFFFFFFFFull || text[0] == '-')
+        return false;
+    value = static_cast<DWORD>(parsed);
+    return true;
+}
+
+bool ParseHeadlessSize(const std::string& display, int& width, int& height)
+{
+    unsigned w = 0;
+    unsigned h = 0;
+    char tail = 0;
+    if (std::sscanf(display.c_str(), "headless:%ux%u%c", &w, &h, &tail) != 2)
+        return false;
+    if (w < 1 || h < 1 || w > 16384 || h > 16384)
+        return false;
+    width = static_cast<int>(w);
+    height = static_cast<int>(h);
+    return true;
+}
+
+void TimedOut(DWORD limitMs)
+{
+    std::fprintf(stderr, "pockmark: %s\n", display::TimeoutMessage(limitMs).c_str());
+    kernel::relay::Close();
+    std::fflush(nullptr);
+    std::_Exit(124);
+}
+
+std::unique_ptr<display::Backend> OpenHeadless(const Options& options, int width, int height, std::string& error)
+{
+    display::InputScript script;
+    if (!options.inputPath.empty())
+        script = display::LoadInputScript(options.inputPath);
+    else if (!options.inputScript.empty())
+        script = display::ParseInputScript(options.inputScript, "<script>");
+    if (!script.ok()) {
+        error = script.error;
+        return nullptr;
+    }
+    DWORD limit = options.limitMs;
+    auto backend = std::make_unique<display::HeadlessBackend>(width, height, std::move(script.events), limit,
+                                                              options.shotDir, [limit] { TimedOut(limit); });
+    std::string pictureError;
+    std::optional<gdi::Surface> picture;
+    if (!options.desktopPath.empty()) {
+        picture = display::LoadDesktopPicture(options.desktopPath, width, height, pictureError);
+        if (!picture)
+            std::fprintf(stderr, "pockmark: %s; showing the default desktop instead\n", pictureError.c_str());
+    }
+    backend->surface() = picture ? std::move(*picture) : display::DefaultDesktop(width, height);
+    return backend;
+}
+
+}  // namespace
+
+bool OptionsFromEnvironment(Options& options, std::string& error)
+{
+    auto text = [](const char* name) -> std::string {
+        const char* value = std::getenv(name);
+        return value ? value : "";
+    };
+    if (!text("POCKMARK_DISPLAY").empty())
+        options.display = text("POCKMARK_DISPLAY");
+    if (const char* ticks = std::getenv("POCKMARK_TICKS"); ticks && !ParseNumber(ticks, options.ticks)) {
+        error = "POCKMARK_TICKS must be a whole number of milliseconds, not \"" + std::string(ticks) + "\"";
+        return false;
+    }
+    if (const char* limit = std::getenv("POCKMARK_LIMIT_MS"); limit && !ParseNumber(limit, options.limitMs)) {
+        error = "POCKMARK_LIMIT_MS must be a whole number of milliseconds, not \"" + std::string(limit) + "\"";
+        return false;
+    }
+    options.tracePath = text("POCKMARK_TRACE");
+    options.inputPath = text("POCKMARK_INPUT");
+    options.shotDir = text("POCKMARK_SHOT");
+    options.desktopPath = text("POCKMARK_DESKTOP");
+    return true;
+}
+
+bool Start(const PLATFORMMODULE& module, const Options& options, std::string& error)
+{
+    int width = 0;
+    int height = 0;
+    if (ParseHeadlessSize(options.display, width, height)) {
+        g_backend = OpenHeadless(options, width, height, error);
+        if (!g_backend)
+            return false;
+    } else if (options.display == "sdl") {
+        error = "cannot open a display: this build has no SDL display; set POCKMARK_DISPLAY=headless:640x480 "
+                "to run without one";
+        return false;
+    } else {
+        error = "POCKMARK_DISPLAY must be \"sdl\" or \"headless:WIDTHxHEIGHT\", not \"" + options.display + "\"";
+        return false;
+    }
+    if (!kernel::relay::Open(options.tracePath.c_str())) {
+        error = "cannot write the trace file " + options.tracePath;
+        g_backend.reset();
+        return false;
+    }
+    kernel::SetClock(g_backend.get());
+    kernel::SetTickBase(options.ticks);
+    gdi::SetScreen(g_backend.get());
+    mmsystem::SetAudioDevice(g_backend.get());
+    gdi::Startup();
+    kernel::SetModule(&module, kInstance);
+    user::Startup(*g_backend);
+    return true;
+}
+
+void Stop()
+{
+    if (!g_backend)
+        return;
+    user::Shutdown();
+    kernel::SetModule(nullptr, 0);
+    gdi::Shutdown();
+    kernel::Handles().clear();
+    kernel::relay::Close();
+    kernel::relay::ForgetSecrets();
+    mmsystem::SetAudioDevice(nullptr);
+    gdi::SetScreen(nullptr);
+    kernel::SetClock(nullptr);
+    kernel::SetTickBase(0);
+    g_backend.reset();
+}
+
+bool Running() { return g_backend != nullptr; }
+
+display::Backend& Backend() { return *g_backend; }
+
+LiveObjects Live()
+{
+    using kernel::ObjectKind;
+    const kernel::HandleTable& handles = kernel::Handles();
+    LiveObjects live;
+    live.windows = handles.live(ObjectKind::Window);
+    live.deviceContexts = handles.live(ObjectKind::DeviceContext);
+    live.gdiObjects = handles.live(ObjectKind::Bitmap) + handles.live(ObjectKind::Brush) +
+                      handles.live(ObjectKind::Pen) + handles.live(ObjectKind::Font);
+    live.timers = user::LiveTimers();
+    live.resources = handles.live(ObjectKind::Resource);
+    live.procInstances = kernel::LiveProcInstances();
+    live.hooks = user::LiveHooks();
+    live.menus = handles.live(ObjectKind::Menu);
+    return live;
+}
+
+}  // namespace platform
+
+namespace {
+
+// Another copy of the program for the same user on the same display holds this
+// lock while it runs; the file descriptor stays open for the whole run.
+HINSTANCE PreviousInstance(const std::string& displayName)
+{
+    const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+    std::string dir = runtime && *runtime ? runtime : "/tmp";
+    std::string name;
+    for (char c : displayName)
+        name += (std::isalnum(static_cast<unsigned char>(c)) || c == '.' || c == '-') ? c : '_';
+    std::string path = dir + "/pockmark-" + std::to_string(getuid()) + "-" + name + ".lock";
+    int fd = open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+    if (fd < 0)
+        return 0;
+    if (flock(fd, LOCK_EX | LOCK_NB) == 0)
+        return 0;  // ours now, held until the program ends
+    close(fd);
+    return 0x0800;
+}
+
+}  // namespace
+
+BOOL StartPlatform(const PLATFORMMODULE* module, PLATFORMSTART* start)
+{
+    platform::Options options;
+    std::string error;
+    if (!module || !start)
+        return FALSE;
+    *start = PLATFORMSTART{};
+    if (!platform::OptionsFromEnvironment(options, error) || !platform::Start(*module, options, error)) {
+        std::fprintf(stderr, "pockmark: %s\n", error.c_str());
+        start->exitCode = 1;
+        return FALSE;
+    }
+    const char* x11 = std::getenv("DISPLAY");
+    std::string displayName = options.display == "sdl" ? std::string(x11 ? x11 : "") : options.display;
+    start->hInstance = platform::kInstance;
+    start->hPrevInstance = PreviousInstance(displayName);
+    start->nCmdShow = SW_SHOWNORMAL;
+    return TRUE;
+}
+
+int StopPlatform(int exitCode)
+{
+    platform::Stop();
+    return exitCode;
+}
