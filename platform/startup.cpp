@@ -8,7 +8,6 @@
 #include "kernel/clock.h"
 #include "kernel/handles.h"
 #include "kernel/module.h"
-#include "kernel/proc_instances.h"
 #include "kernel/relay.h"
 #include "mmsystem/audio.h"
 #include "user/hooks.h"

@@ -1,7 +1,9 @@
 #include "user.h"
 
+#include "controls.h"
 #include "cursor.h"
 #include "focus.h"
+#include "icons.h"
 #include "hooks.h"
 #include "queue.h"
 #include "timers.h"
@@ -9,15 +11,18 @@
 
 namespace user {
 
-void RegisterControlClasses();
+std::vector<display::InputEvent> ResolveItemClick(const display::InputEvent& event);
 
 void Startup(display::Backend& backend)
 {
     SetBackend(&backend);
+    SetItemClickResolver(ResolveItemClick);
     ClearQueue();
     ClearFocus();
     ResetCursorState();
     RegisterControlClasses();
+    POINT cursor = backend.initialCursor();
+    ResetPointer(cursor.x, cursor.y);
 }
 
 void Shutdown()
@@ -29,6 +34,7 @@ void Shutdown()
     ClearFocus();
     ClearClasses();
     ResetCursorState();
+    ForgetIcons();
     SetBackend(nullptr);
 }
 

@@ -1,0 +1,126 @@
+#include "../gdi/font.h"
+#include "../gdi/look.h"
+#include "../gdi/screen.h"
+#include "../gdi/text_layout.h"
+#include "../kernel/relay.h"
+#include "dialog.h"
+#include "window.h"
+
+#include <algorithm>
+
+namespace user {
+
+namespace {
+
+constexpr int kMargin = 12;
+constexpr int kButtonWidth = 60;
+constexpr int kButtonHeight = 22;
+constexpr int kButtonGap = 10;
+constexpr int kMaxTextWidth = 320;
+constexpr WORD kIconId = 20;
+constexpr WORD kTextId = 0xFFFF;
+
+LPCSTR IconName(UINT type)
+{
+    switch (type & MB_ICONMASK) {
+    case MB_ICONHAND: return IDI_HAND;
+    case MB_ICONQUESTION: return IDI_QUESTION;
+    case MB_ICONEXCLAMATION: return IDI_EXCLAMATION;
+    case MB_ICONASTERISK: return IDI_ASTERISK;
+    default: return nullptr;
+    }
+}
+
+// OK and Cancel end the box with their ids; Escape in a box without Cancel is OK.
+BOOL MessageBoxProc(HWND box, UINT message, WPARAM wParam, LPARAM)
+{
+    switch (message) {
+    case WM_INITDIALOG:
+        return TRUE;
+    case WM_COMMAND:
+        if (wParam == IDOK || wParam == IDCANCEL) {
+            EndDialog(box, GetDlgItem(box, wParam) ? wParam : IDOK);
+            return TRUE;
+        }
+        return FALSE;
+    default:
+        return FALSE;
+    }
+}
+
+}  // namespace
+
+}  // namespace user
+
+using namespace user;
+
+int MessageBox(HWND owner, LPCSTR text, LPCSTR caption, UINT type)
+{
+    kernel::relay::Call call("MessageBox");
+    call.hex(owner).text(text).text(caption).num(type);
+    const gdi::Font& font = gdi::DialogFont();
+    std::string body = text ? text : "";
+
+    // The box grows to its text, up to a width, and to its buttons.
+    gdi::TextFormat format;
+    format.prefix = false;
+    gdi::TextLayout layout = gdi::LayOutText(font, body, kMaxTextWidth, format);
+    int textWidth = 0;
+    for (const gdi::TextLine& line : layout.lines)
+        textWidth = std::max(textWidth, line.x + line.width);
+    int textHeight = std::max(layout.height(), font.height());
+    LPCSTR iconName = IconName(type);
+    HICON icon = iconName ? LoadIcon(0, iconName) : 0;
+    int iconSpace = icon ? gdi::look::kIconSize + kMargin : 0;
+    bool withCancel = (type & 0x0F) == MB_OKCANCEL;
+    int buttons = withCancel ? 2 : 1;
+    int buttonsWidth = buttons * kButtonWidth + (buttons - 1) * kButtonGap;
+    int contentHeight = std::max(textHeight, icon ? gdi::look::kIconSize : 0);
+    int clientWidth = std::max(kMargin + iconSpace + textWidth + kMargin, buttonsWidth + 2 * kMargin);
+    int clientHeight = kMargin + contentHeight + kMargin + kButtonHeight + kMargin;
+
+    Window probe;
+    probe.style = WS_POPUP | WS_CAPTION | WS_SYSMENU;
+    probe.exStyle = WS_EX_DLGMODALFRAME;
+    int width = clientWidth + 2 * probe.frameWidth();
+    int height = clientHeight + 2 * probe.frameWidth() + probe.captionHeight();
+    int screenWidth = GetSystemMetrics(SM_CXSCREEN);
+    int screenHeight = GetSystemMetrics(SM_CYSCREEN);
+    HWND box = CreateWindowEx(WS_EX_DLGMODALFRAME, "#32770", caption ? caption : "",
+                              WS_POPUP | WS_CAPTION | WS_SYSMENU, (screenWidth - width) / 2, (screenHeight - height) / 2,
+                              width, height, owner, 0, 0, nullptr);
+    if (!box)
+        return call.ret(0);
+    auto data = std::make_unique<DialogData>();
+    data->proc = MessageBoxProc;
+    data->appProc = false;
+    Get(box).data = std::move(data);
+
+    if (icon) {
+        HWND iconControl = CreateWindowEx(0, "static", "", WS_CHILD | WS_VISIBLE | SS_ICON, kMargin,
+                                          kMargin + (contentHeight - gdi::look::kIconSize) / 2, gdi::look::kIconSize,
+                                          gdi::look::kIconSize, box, kIconId, 0, nullptr);
+        SendMessage(iconControl, STM_SETICON, icon, 0);
+    }
+    CreateWindowEx(0, "static", body.c_str(), WS_CHILD | WS_VISIBLE | SS_LEFT | SS_NOPREFIX, kMargin + iconSpace,
+                   kMargin + (contentHeight - textHeight) / 2, textWidth + 1, textHeight, box, kTextId, 0, nullptr);
+    int buttonTop = kMargin + contentHeight + kMargin;
+    int buttonLeft = (clientWidth - buttonsWidth) / 2;
+    HWND ok = CreateWindowEx(0, "button", "OK", WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_DEFPUSHBUTTON, buttonLeft,
+                             buttonTop, kButtonWidth, kButtonHeight, box, IDOK, 0, nullptr);
+    if (withCancel)
+        CreateWindowEx(0, "button", "Cancel", WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON,
+                       buttonLeft + kButtonWidth + kButtonGap, buttonTop, kButtonWidth, kButtonHeight, box, IDCANCEL,
+                       0, nullptr);
+
+    bool ownerWasEnabled = owner && IsWindowEnabled(owner);
+    if (ownerWasEnabled)
+        EnableWindow(owner, FALSE);
+    ShowWindow(box, SW_SHOWNORMAL);
+    SetFocus(ok);
+    int result = RunModalLoop(box, MSGF_MESSAGEBOX);
+    if (ownerWasEnabled)
+        EnableWindow(owner, TRUE);
+    DestroyWindow(box);
+    return call.ret(result);
+}

@@ -1,0 +1,92 @@
+#include "../gdi/font.h"
+#include "../gdi/look.h"
+#include "../gdi/text_layout.h"
+#include "controls.h"
+#include "icons.h"
+
+namespace user {
+
+namespace {
+
+class StaticData : public WindowData {
+public:
+    HICON icon = 0;
+};
+
+StaticData& State(Window& window)
+{
+    if (!window.data)
+        window.data = std::make_unique<StaticData>();
+    return static_cast<StaticData&>(*window.data);
+}
+
+DWORD Kind(const Window& window) { return window.style & 0x0F; }
+
+void Paint(Window& window)
+{
+    ControlCanvas canvas(window.handle);
+    if (!canvas.ready())
+        return;
+    const gdi::Rect& rect = canvas.rect();
+    switch (Kind(window)) {
+    case SS_ICON:
+        // The icon on the dialog's background.
+        for (const gdi::Rect& r : canvas.clip().rects())
+            canvas.surface().fill(r.intersected(rect), gdi::look::kWindow);
+        if (const gdi::look::IconImage* image = IconImageOf(State(window).icon))
+            gdi::look::PaintIcon(canvas.surface(), canvas.clip(), rect.left, rect.top, *image);
+        return;
+    case SS_BLACKRECT:
+        gdi::look::PaintBlackRect(canvas.surface(), canvas.clip(), rect);
+        return;
+    default: {
+        gdi::TextFormat format;
+        format.align = Kind(window) == SS_CENTER ? gdi::TextAlign::Center
+                       : Kind(window) == SS_RIGHT ? gdi::TextAlign::Right
+                                                  : gdi::TextAlign::Left;
+        format.wordWrap = Kind(window) != SS_LEFTNOWORDWRAP && Kind(window) != SS_SIMPLE;
+        format.prefix = (window.style & SS_NOPREFIX) == 0;
+        gdi::look::PaintStaticText(canvas.surface(), canvas.clip(), rect, window.text, format, window.enabled(),
+                                   gdi::DialogFont());
+        return;
+    }
+    }
+}
+
+}  // namespace
+
+LRESULT StaticProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    Window* window = Find(hwnd);
+    if (!window)
+        return 0;
+    switch (message) {
+    case WM_PAINT:
+        Paint(*window);
+        return 0;
+    case WM_ERASEBKGND:
+        return 1;
+    case WM_GETDLGCODE:
+        return DLGC_STATIC;
+    case STM_SETICON: {
+        // An icon control takes the size of its icon.
+        HICON previous = State(*window).icon;
+        State(*window).icon = wParam;
+        if (Kind(*window) == SS_ICON && IconImageOf(wParam)) {
+            window->rect.right = window->rect.left + gdi::look::kIconSize;
+            window->rect.bottom = window->rect.top + gdi::look::kIconSize;
+        }
+        InvalidateRect(hwnd, nullptr, TRUE);
+        return previous;
+    }
+    case STM_GETICON:
+        return State(*window).icon;
+    case WM_SETTEXT:
+        InvalidateRect(hwnd, nullptr, TRUE);
+        return 0;
+    default:
+        return DefWindowProc(hwnd, message, wParam, lParam);
+    }
+}
+
+}  // namespace user
