@@ -114,6 +114,7 @@ bool OptionsFromEnvironment(Options& options, std::string& error)
 
 bool Start(const PLATFORMMODULE& module, const Options& options, std::string& error)
 {
+    kernel::relay::PlatformScope platform;
     int width = 0;
     int height = 0;
     if (ParseHeadlessSize(options.display, width, height)) {
@@ -147,6 +148,7 @@ void Stop()
 {
     if (!g_backend)
         return;
+    kernel::relay::PlatformScope platform;
     user::Shutdown();
     kernel::SetModule(nullptr, 0);
     gdi::Shutdown();

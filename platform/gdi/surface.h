@@ -63,6 +63,8 @@ public:
     void fill(const Rect& area, Pixel value)
     {
         Rect r = area.intersected(bounds());
+        if (r.empty())
+            return;
         for (int y = r.top; y < r.bottom; ++y)
             std::fill(row(y) + r.left, row(y) + r.right, value);
     }

@@ -5,6 +5,7 @@
 #include "win31.h"
 
 #include <cstddef>
+#include <string>
 
 struct PLATFORMRESOURCE {
     LPCSTR type;  // MAKEINTRESOURCE(n) or a name such as "WAVE"
@@ -41,5 +42,13 @@ HINSTANCE CurrentInstance();
 // The resource of that type and name, or null. Names and types compare as
 // numbers when both are numbers, else as texts with case ignored.
 const PLATFORMRESOURCE* FindModuleResource(LPCSTR type, LPCSTR name);
+
+// The resource whose data starts at that address (as LockResource gives it), or null.
+const PLATFORMRESOURCE* ResourceAt(const void* data);
+// How the trace shows a resource: <WAVE "S1">, <RT_DIALOG 2003>.
+std::string ResourceLabel(const PLATFORMRESOURCE& resource);
+
+// Procedure instances that MakeProcInstance made and FreeProcInstance has not freed.
+std::size_t LiveProcInstances();
 
 }  // namespace kernel

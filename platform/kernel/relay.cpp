@@ -279,6 +279,10 @@ void Call::retRaw(std::string_view value)
         result_ = value;
 }
 
+PlatformScope::PlatformScope() { ++State().depth; }
+
+PlatformScope::~PlatformScope() { --State().depth; }
+
 AppCallback::AppCallback() : savedDepth_(State().depth) { State().depth = 0; }
 
 AppCallback::~AppCallback() { State().depth = savedDepth_; }

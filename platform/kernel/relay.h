@@ -101,6 +101,16 @@ private:
     int savedDepth_;
 };
 
+// Marks the platform's own work outside any service (start-up, shut-down), so
+// that the services it uses stay out of the trace.
+class PlatformScope {
+public:
+    PlatformScope();
+    ~PlatformScope();
+    PlatformScope(const PlatformScope&) = delete;
+    PlatformScope& operator=(const PlatformScope&) = delete;
+};
+
 // True while the saver's code runs (not inside a platform service).
 bool InApp();
 

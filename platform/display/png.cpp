@@ -1,0 +1,258 @@
+#include "png.h"
+
+#include <png.h>
+
+#include <cerrno>
+#include <csetjmp>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <memory>
+#include <new>
+#include <vector>
+
+namespace display {
+
+namespace {
+
+constexpr std::size_t kSignatureSize = 8;
+constexpr std::size_t kRgb = 3;  // bytes per pixel in the rows libpng reads and writes
+
+using File = std::unique_ptr<std::FILE, int (*)(std::FILE*)>;
+
+File OpenFile(const std::string& path, const char* mode) { return File(std::fopen(path.c_str(), mode), &std::fclose); }
+
+// Where libpng's errors go: the message is kept, and control goes back to
+// the setjmp of the step that is running (see Guarded).
+struct PngErrors {
+    char message[256] = "";
+};
+
+[[noreturn]] void OnPngError(png_structp png, png_const_charp message)
+{
+    auto* errors = static_cast<PngErrors*>(png_get_error_ptr(png));
+    std::snprintf(errors->message, sizeof errors->message, "%s", message);
+    png_longjmp(png, 1);
+}
+
+// Warnings (a dubious colour profile, say) change nothing that is read or written.
+void OnPngWarning(png_structp, png_const_charp) {}
+
+// Runs one step of libpng calls; false when libpng reported an error in it.
+// An error leaves the step by longjmp, so the step must hold no object that
+// needs destroying: whatever it fills is made before it starts.
+template <class Step>
+bool Guarded(png_structp png, Step&& step)
+{
+    if (setjmp(png_jmpbuf(png)))
+        return false;
+    step();
+    return true;
+}
+
+// libpng's state for reading one file.
+class PngReadState {
+public:
+    explicit PngReadState(PngErrors& errors)
+        : png_(png_create_read_struct(PNG_LIBPNG_VER_STRING, &errors, OnPngError, OnPngWarning)),
+          info_(png_ ? png_create_info_struct(png_) : nullptr)
+    {
+    }
+    ~PngReadState() { png_destroy_read_struct(&png_, &info_, nullptr); }
+    PngReadState(const PngReadState&) = delete;
+    PngReadState& operator=(const PngReadState&) = delete;
+
+    bool ok() const { return png_ && info_; }
+    png_structp png() const { return png_; }
+    png_infop info() const { return info_; }
+
+private:
+    png_structp png_;
+    png_infop info_;
+};
+
+// libpng's state for writing one file.
+class PngWriteState {
+public:
+    explicit PngWriteState(PngErrors& errors)
+        : png_(png_create_write_struct(PNG_LIBPNG_VER_STRING, &errors, OnPngError, OnPngWarning)),
+          info_(png_ ? png_create_info_struct(png_) : nullptr)
+    {
+    }
+    ~PngWriteState() { png_destroy_write_struct(&png_, &info_); }
+    PngWriteState(const PngWriteState&) = delete;
+    PngWriteState& operator=(const PngWriteState&) = delete;
+
+    bool ok() const { return png_ && info_; }
+    png_structp png() const { return png_; }
+    png_infop info() const { return info_; }
+
+private:
+    png_structp png_;
+    png_infop info_;
+};
+
+// Asks libpng for 8-bit RGB rows whatever the file holds. Colours stay as
+// the file gives them (no gamma correction), so an opaque pixel reads back
+// exactly; transparency is laid over black.
+void RequestRgb(png_structp png, png_infop info)
+{
+    const int colourType = png_get_color_type(png, info);
+    const int bitDepth = png_get_bit_depth(png, info);
+    const bool transparentColour = png_get_valid(png, info, PNG_INFO_tRNS) != 0;
+    if (colourType == PNG_COLOR_TYPE_PALETTE)
+        png_set_palette_to_rgb(png);
+    if (colourType == PNG_COLOR_TYPE_GRAY && bitDepth < 8)
+        png_set_expand_gray_1_2_4_to_8(png);
+    if (transparentColour)
+        png_set_tRNS_to_alpha(png);
+    if (bitDepth == 16)
+        png_set_scale_16(png);
+    if ((colourType & PNG_COLOR_MASK_COLOR) == 0)
+        png_set_gray_to_rgb(png);
+    if ((colourType & PNG_COLOR_MASK_ALPHA) != 0 || transparentColour) {
+        png_color_16 black{};
+        png_set_background(png, &black, PNG_BACKGROUND_GAMMA_SCREEN, 0, 1.0);
+    }
+    png_set_interlace_handling(png);
+}
+
+// A half-written PNG goes; anything that is not a plain file (a device, say) stays.
+void RemovePartialFile(const std::string& path)
+{
+    std::error_code ignored;
+    if (std::filesystem::is_regular_file(path, ignored))
+        std::filesystem::remove(path, ignored);
+}
+
+std::vector<png_bytep> RowPointers(std::vector<png_byte>& samples, std::size_t width, std::size_t height)
+{
+    std::vector<png_bytep> rows(height);
+    for (std::size_t y = 0; y < height; ++y)
+        rows[y] = samples.data() + y * width * kRgb;
+    return rows;
+}
+
+}  // namespace
+
+bool WritePng(const std::string& path, const gdi::Surface& surface, std::string& error)
+{
+    if (surface.width() == 0 || surface.height() == 0) {
+        error = path + ": a picture of no pixels cannot be a PNG";
+        return false;
+    }
+    const auto width = static_cast<std::size_t>(surface.width());
+    const auto height = static_cast<std::size_t>(surface.height());
+    std::vector<png_byte> samples(width * height * kRgb);
+    for (std::size_t y = 0; y < height; ++y) {
+        const gdi::Pixel* pixel = surface.row(static_cast<int>(y));
+        png_bytep out = samples.data() + y * width * kRgb;
+        for (std::size_t x = 0; x < width; ++x, out += kRgb) {
+            out[0] = static_cast<png_byte>(pixel[x] >> 16);
+            out[1] = static_cast<png_byte>(pixel[x] >> 8);
+            out[2] = static_cast<png_byte>(pixel[x]);
+        }
+    }
+    std::vector<png_bytep> rows = RowPointers(samples, width, height);
+
+    PngErrors errors;
+    PngWriteState state(errors);
+    if (!state.ok()) {
+        error = path + ": out of memory for the PNG writer";
+        return false;
+    }
+    File file = OpenFile(path, "wb");
+    if (!file) {
+        error = path + ": cannot create the file: " + std::strerror(errno);
+        return false;
+    }
+    png_structp png = state.png();
+    png_infop info = state.info();
+    const bool written = Guarded(png, [&] {
+        png_init_io(png, file.get());
+        png_set_IHDR(png, info, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height), 8,
+                     PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+        png_write_info(png, info);
+        png_write_image(png, rows.data());
+        png_write_end(png, nullptr);
+    });
+    const bool closed = std::fclose(file.release()) == 0;
+    if (written && closed)
+        return true;
+    error = path + ": cannot write the PNG file: " + (written ? std::strerror(errno) : errors.message);
+    RemovePartialFile(path);
+    return false;
+}
+
+std::optional<gdi::Surface> ReadPng(const std::string& path, std::string& error)
+{
+    File file = OpenFile(path, "rb");
+    if (!file) {
+        error = path + ": cannot open the picture: " + std::strerror(errno);
+        return std::nullopt;
+    }
+    png_byte signature[kSignatureSize];
+    if (std::fread(signature, 1, kSignatureSize, file.get()) != kSignatureSize ||
+        png_sig_cmp(signature, 0, kSignatureSize) != 0) {
+        error = path + ": not a PNG picture";
+        return std::nullopt;
+    }
+
+    PngErrors errors;
+    PngReadState state(errors);
+    if (!state.ok()) {
+        error = path + ": out of memory for the PNG reader";
+        return std::nullopt;
+    }
+    png_structp png = state.png();
+    png_infop info = state.info();
+    auto broken = [&] {
+        error = path + ": cannot read the PNG picture: " + errors.message;
+        return std::nullopt;
+    };
+
+    png_uint_32 width = 0;
+    png_uint_32 height = 0;
+    const bool headerRead = Guarded(png, [&] {
+        png_init_io(png, file.get());
+        png_set_sig_bytes(png, static_cast<int>(kSignatureSize));
+        png_set_user_limits(png, kMaxPngSide, kMaxPngSide);
+        png_read_info(png, info);
+        RequestRgb(png, info);
+        png_read_update_info(png, info);
+        width = png_get_image_width(png, info);
+        height = png_get_image_height(png, info);
+    });
+    if (!headerRead)
+        return broken();
+    if (png_get_rowbytes(png, info) != width * kRgb) {
+        error = path + ": cannot read the PNG picture: its rows do not come out as RGB";
+        return std::nullopt;
+    }
+
+    std::vector<png_byte> samples;
+    std::optional<gdi::Surface> picture;
+    try {
+        samples.resize(std::size_t{width} * height * kRgb);
+        picture.emplace(static_cast<int>(width), static_cast<int>(height));
+    } catch (const std::bad_alloc&) {
+        error = path + ": the picture is too large to hold in memory";
+        return std::nullopt;
+    }
+    std::vector<png_bytep> rows = RowPointers(samples, width, height);
+    if (!Guarded(png, [&] {
+            png_read_image(png, rows.data());
+            png_read_end(png, nullptr);
+        }))
+        return broken();
+
+    for (std::size_t y = 0; y < height; ++y) {
+        const png_byte* in = rows[y];
+        gdi::Pixel* out = picture->row(static_cast<int>(y));
+        for (std::size_t x = 0; x < width; ++x, in += kRgb)
+            out[x] = gdi::MakePixel(in[0], in[1], in[2]);
+    }
+    return picture;
+}
+
+}  // namespace display

@@ -1,0 +1,67 @@
+// CreateDC, CreateCompatibleDC, DeleteDC and SelectObject.
+#include "../kernel/relay.h"
+#include "dc.h"
+#include "screen.h"
+
+#include <cctype>
+#include <string_view>
+
+namespace {
+
+bool SameTextIgnoringCase(std::string_view a, std::string_view b)
+{
+    if (a.size() != b.size())
+        return false;
+    for (std::size_t i = 0; i < a.size(); ++i)
+        if (std::toupper(static_cast<unsigned char>(a[i])) != std::toupper(static_cast<unsigned char>(b[i])))
+            return false;
+    return true;
+}
+
+}  // namespace
+
+HDC CreateDC(LPCSTR driver, LPCSTR device, LPCSTR output, const void* initData)
+{
+    kernel::relay::Call call("CreateDC");
+    call.text(driver).text(device).text(output).raw(initData ? "<data>" : "NULL");
+    // Only the display driver exists: a DC on the whole screen, above every window.
+    gdi::Screen* screen = gdi::CurrentScreen();
+    if (!driver || !SameTextIgnoringCase(driver, "DISPLAY") || !screen)
+        return call.retHex(0);
+    auto dc = std::make_unique<gdi::DeviceContext>(gdi::DeviceContext::Target::Display, 0, 0);
+    dc->setClip(gdi::Region(screen->surface().bounds()));
+    return call.retHex(kernel::Handles().insert(std::move(dc)));
+}
+
+HDC CreateCompatibleDC(HDC dc)
+{
+    kernel::relay::Call call("CreateCompatibleDC");
+    call.hex(dc);
+    // Every surface is 32-bit, so any DC (or none: the screen) will do as a model.
+    if (dc && !gdi::LookupDC(dc))
+        return call.retHex(0);
+    HBITMAP defaultBitmap = gdi::MakeBitmap(1, 1);
+    if (!defaultBitmap)
+        return call.retHex(0);
+    return call.retHex(kernel::Handles().insert(std::make_unique<gdi::DeviceContext>(defaultBitmap)));
+}
+
+BOOL DeleteDC(HDC dc)
+{
+    kernel::relay::Call call("DeleteDC");
+    call.hex(dc);
+    // Window DCs go back with ReleaseDC, not here. The bitmap selected into a
+    // memory DC stays alive; only the DC's own default bitmap goes with it.
+    gdi::DeviceContext* context = gdi::LookupDC(dc);
+    if (!context || context->target() == gdi::DeviceContext::Target::Window)
+        return call.ret<BOOL>(FALSE);
+    return call.ret<BOOL>(kernel::Handles().erase(dc) ? TRUE : FALSE);
+}
+
+HGDIOBJ SelectObject(HDC dc, HGDIOBJ object)
+{
+    kernel::relay::Call call("SelectObject");
+    call.hex(dc).hex(object);
+    gdi::DeviceContext* context = gdi::LookupDC(dc);
+    return call.retHex(context ? context->select(object) : 0);
+}

@@ -1,0 +1,49 @@
+#include "painter.h"
+
+namespace gdi {
+
+namespace {
+
+bool Inside(const Rect& inner, const Rect& outer)
+{
+    return inner.intersected(outer) == inner;
+}
+
+}  // namespace
+
+Painter::Painter(const DeviceContext& dc)
+    : surface_(dc.surface()), originX_(dc.originX()), originY_(dc.originY()), clip_(&dc.clip())
+{
+    if (!surface_)
+        return;
+    if (dc.onScreen())
+        screen_ = CurrentScreen();
+    // A DC's clip lies on its target; this holds even if the screen changed
+    // size since the DC was made.
+    const Rect bounds = surface_->bounds();
+    Rect box = clip_->boundingBox();
+    if (!Inside(box, bounds)) {
+        trimmed_ = *clip_;
+        trimmed_->intersect(bounds);
+        clip_ = &*trimmed_;
+        box = clip_->boundingBox();
+    }
+    limits_ = box;
+    plain_ = clip_->rects().size() <= 1;
+}
+
+Painter::~Painter()
+{
+    if (screen_ && !damaged_.empty())
+        screen_->damage(damaged_);
+}
+
+void Painter::span(int y, int left, int right, Pixel value)
+{
+    pieces(Rect{left, y, right, y + 1}, [&](const Rect& piece) {
+        Pixel* row = surface_->row(y);
+        std::fill(row + piece.left, row + piece.right, value);
+    });
+}
+
+}  // namespace gdi

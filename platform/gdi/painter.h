@@ -1,0 +1,95 @@
+// Drawing through a DC: its surface, origin and clip region, and the one
+// damage report that an operation on the screen makes when it is done.
+#pragma once
+
+#include "dc.h"
+#include "screen.h"
+
+#include <algorithm>
+#include <limits>
+#include <optional>
+
+namespace gdi {
+
+struct Point {
+    int x = 0;
+    int y = 0;
+};
+
+// Coordinates of the 16-bit system: a value beyond 16 bits is held at the
+// nearest end, so that no sum of coordinates, sizes and origins overflows.
+inline int Coord(int value) { return std::clamp(value, -32768, 32767); }
+
+class Painter {
+public:
+    explicit Painter(const DeviceContext& dc);
+    ~Painter();
+    Painter(const Painter&) = delete;
+    Painter& operator=(const Painter&) = delete;
+
+    // False when the DC has nothing to draw on.
+    bool ready() const { return surface_ != nullptr; }
+    Surface& surface() { return *surface_; }
+
+    // A logical point of the DC in target coordinates.
+    Point at(int x, int y) const { return Point{originX_ + Coord(x), originY_ + Coord(y)}; }
+
+    // The bounding box of what may be drawn on, in target coordinates.
+    const Rect& limits() const { return limits_; }
+    bool visible(int x, int y) const { return limits_.contains(x, y) && (plain_ || clip_->contains(x, y)); }
+
+    void plot(int x, int y, Pixel value)
+    {
+        if (put(x, y, value))
+            changed(Rect{x, y, x + 1, y + 1});
+    }
+    // Like plot, for callers that gather what they changed and report it
+    // with changed() themselves: true when the pixel was set.
+    bool put(int x, int y, Pixel value)
+    {
+        if (!visible(x, y))
+            return false;
+        surface_->setPixel(x, y, value);
+        return true;
+    }
+    void changed(const Rect& area)
+    {
+        damaged_.left = std::min(damaged_.left, area.left);
+        damaged_.top = std::min(damaged_.top, area.top);
+        damaged_.right = std::max(damaged_.right, area.right);
+        damaged_.bottom = std::max(damaged_.bottom, area.bottom);
+    }
+    // Columns [left, right) of one row.
+    void span(int y, int left, int right, Pixel value);
+
+    // Calls paint(piece) for each visible piece of the area, in target coordinates.
+    template <class Paint>
+    void pieces(const Rect& area, Paint&& paint)
+    {
+        Rect inside = area.intersected(limits_);
+        if (inside.empty())
+            return;
+        for (const Rect& clipRect : clip_->rects()) {
+            Rect piece = inside.intersected(clipRect);
+            if (piece.empty())
+                continue;
+            paint(piece);
+            changed(piece);
+        }
+    }
+
+private:
+    Surface* surface_ = nullptr;
+    Screen* screen_ = nullptr;  // set when drawing on the screen
+    int originX_ = 0;
+    int originY_ = 0;
+    const Region* clip_ = nullptr;
+    std::optional<Region> trimmed_;  // the clip cut to the surface, when it reached past it
+    Rect limits_;
+    bool plain_ = false;  // the clip is one rectangle: limits_ says it all
+    // Grows from nothing (inverted to the extremes) as pixels change.
+    Rect damaged_{std::numeric_limits<int>::max(), std::numeric_limits<int>::max(), std::numeric_limits<int>::min(),
+                  std::numeric_limits<int>::min()};
+};
+
+}  // namespace gdi

@@ -1,0 +1,23 @@
+// Character case in the Windows character set, shared by the string services
+// and the profile files (whose section and key names ignore case).
+#pragma once
+
+#include "win31.h"
+
+#include <string_view>
+
+namespace kernel {
+
+// a-z and the accented small letters 0xE0 to 0xFE (but not the division
+// sign 0xF7) become capitals; every other byte stays as it is.
+BYTE UpperChar(BYTE c);
+
+// Compares with case ignored: <0, 0 or >0.
+int CompareNoCase(std::string_view a, std::string_view b);
+
+inline bool EqualNoCase(std::string_view a, std::string_view b)
+{
+    return a.size() == b.size() && CompareNoCase(a, b) == 0;
+}
+
+}  // namespace kernel

@@ -1,0 +1,85 @@
+// RIFF WAVE images put together in tests, chunk by chunk, each in a buffer of
+// exactly its own size so that a read past its end shows.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+using Bytes = std::vector<std::uint8_t>;
+
+inline void PutWord(Bytes& out, unsigned value)
+{
+    out.push_back(static_cast<std::uint8_t>(value));
+    out.push_back(static_cast<std::uint8_t>(value >> 8));
+}
+
+inline void PutDword(Bytes& out, std::uint32_t value)
+{
+    PutWord(out, value & 0xFFFF);
+    PutWord(out, value >> 16);
+}
+
+inline void SetDword(Bytes& image, std::size_t at, std::uint32_t value)
+{
+    for (int i = 0; i < 4; ++i)
+        image[at + i] = static_cast<std::uint8_t>(value >> (8 * i));
+}
+
+inline void SetWord(Bytes& image, std::size_t at, unsigned value)
+{
+    image[at] = static_cast<std::uint8_t>(value);
+    image[at + 1] = static_cast<std::uint8_t>(value >> 8);
+}
+
+// A chunk: tag, size, content and the pad byte of an odd content.
+inline Bytes Chunk(const std::string& tag, const Bytes& content)
+{
+    Bytes out(tag.begin(), tag.end());
+    PutDword(out, static_cast<std::uint32_t>(content.size()));
+    out.insert(out.end(), content.begin(), content.end());
+    if (content.size() % 2)
+        out.push_back(0);
+    return out;
+}
+
+inline Bytes PcmFormat(unsigned channels, std::uint32_t rate, unsigned bits)
+{
+    unsigned align = channels * bits / 8;
+    Bytes out;
+    PutWord(out, 1);
+    PutWord(out, channels);
+    PutDword(out, rate);
+    PutDword(out, rate * align);
+    PutWord(out, align);
+    PutWord(out, bits);
+    return out;
+}
+
+inline Bytes Riff(const std::vector<Bytes>& chunks)
+{
+    Bytes body{'W', 'A', 'V', 'E'};
+    for (const Bytes& chunk : chunks)
+        body.insert(body.end(), chunk.begin(), chunk.end());
+    Bytes out{'R', 'I', 'F', 'F'};
+    PutDword(out, static_cast<std::uint32_t>(body.size()));
+    out.insert(out.end(), body.begin(), body.end());
+    return out;
+}
+
+inline Bytes Samples(std::size_t count)
+{
+    Bytes out(count);
+    for (std::size_t i = 0; i < count; ++i)
+        out[i] = static_cast<std::uint8_t>(i * 7 + 3);
+    return out;
+}
+
+// The usual layout: RIFF header 12 bytes, "fmt " chunk of 16 at 12, "data" at 36.
+constexpr std::size_t kFormatAt = 20;
+constexpr std::size_t kDataSizeAt = 40;
+
+inline Bytes SimpleWave(std::size_t sampleCount = 101, std::uint32_t rate = 11025)
+{
+    return Riff({Chunk("fmt ", PcmFormat(1, rate, 8)), Chunk("data", Samples(sampleCount))});
+}
