@@ -151,10 +151,12 @@ int GetPrivateProfileString(LPCSTR section, LPCSTR key, LPCSTR defaultValue, LPS
     }
 
     call.text(section).text(key);
-    if (secret)
+    if (!defaultValue)
+        call.text(nullptr);
+    else if (secret || kernel::relay::IsSecret(defaultValue))
         call.secret();
     else
-        call.text(defaultValue);
+        call.raw(Call::Quote(fallback));
     if (!buffer)
         call.text(nullptr);
     else if (secret || kernel::relay::IsSecret(buffer))

@@ -217,12 +217,7 @@ void ForgetWindowMessages(HWND window)
         Q().capture = 0;
 }
 
-void ClearQueue()
-{
-    display::Backend* backend = Q().backend;
-    Q() = Queue{};
-    Q().backend = backend;
-}
+void ClearQueue() { Q() = Queue{}; }
 
 bool NextMessage(MSG& msg, bool block, bool remove)
 {

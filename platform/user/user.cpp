@@ -15,9 +15,9 @@ std::vector<display::InputEvent> ResolveItemClick(const display::InputEvent& eve
 
 void Startup(display::Backend& backend)
 {
+    ClearQueue();
     SetBackend(&backend);
     SetItemClickResolver(ResolveItemClick);
-    ClearQueue();
     ClearFocus();
     ResetCursorState();
     RegisterControlClasses();

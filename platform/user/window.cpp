@@ -1,5 +1,6 @@
 #include "window.h"
 
+#include "../gdi/look.h"
 #include "../kernel/relay.h"
 #include "focus.h"
 #include "paint.h"
@@ -52,14 +53,20 @@ bool Topmost(const Window& window)
 
 }  // namespace
 
+// Controls draw their own borders; top-level windows have the frame of the Windows 3.1 look.
 int Window::frameWidth() const
 {
+    if (child())
+        return 0;
     if (exStyle & WS_EX_DLGMODALFRAME)
-        return 4;
-    return (style & (WS_BORDER | WS_DLGFRAME)) ? 1 : 0;
+        return gdi::look::kDialogFrame;
+    return (style & (WS_BORDER | WS_DLGFRAME)) ? gdi::look::kBorder : 0;
 }
 
-int Window::captionHeight() const { return (style & WS_CAPTION) == WS_CAPTION ? 18 : 0; }
+int Window::captionHeight() const
+{
+    return !child() && (style & WS_CAPTION) == WS_CAPTION ? gdi::look::kCaptionHeight - gdi::look::kBorder : 0;
+}
 
 gdi::Rect Window::clientRect() const
 {

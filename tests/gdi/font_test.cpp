@@ -435,8 +435,9 @@ TEST(Layout, AlignmentPlacesEachLineInItsBox)
                                  : c.align == gdi::TextAlign::Right ? spare
                                                                      : spare / 2;
             EXPECT_EQ(line.x, expected) << c.text << " in " << c.width;
-            if (c.align == gdi::TextAlign::Center && spare >= 0)
+            if (c.align == gdi::TextAlign::Center && spare >= 0) {
                 EXPECT_LE(std::abs(line.x - (spare - line.x)), 1) << c.text;
+            }
         }
     }
 }

@@ -296,8 +296,9 @@ TEST(CheckBox, TickingDrawsAnXInsideTheSquareOnly)
     const Rect inside{square.left + 1, square.top + 1, square.right - 1, square.bottom - 1};
     for (int y = 0; y < kHeight; ++y)
         for (int x = 0; x < kWidth; ++x)
-            if (!inside.contains(x, y))
+            if (!inside.contains(x, y)) {
                 ASSERT_EQ(clear.pixel(x, y), ticked.pixel(x, y)) << x << "," << y;
+            }
     for (int i = 0; i < inside.width(); ++i) {
         EXPECT_EQ(ticked.pixel(inside.left + i, inside.top + i), kWindowText);
         EXPECT_EQ(ticked.pixel(inside.right - 1 - i, inside.top + i), kWindowText);
@@ -315,8 +316,9 @@ TEST(GroupBox, TheLabelBreaksTheTopLine)
     const int labelRight = labelLeft + Text().textWidth(label);
     for (int x = kArea.left; x < kArea.right; ++x) {
         const bool underLabel = x >= labelLeft && x < labelRight;
-        if (!underLabel)
+        if (!underLabel) {
             EXPECT_EQ(surface.pixel(x, line), kWindowFrame) << x;
+        }
     }
     int gap = 0;
     for (int x = labelLeft; x < labelRight; ++x)
@@ -366,8 +368,9 @@ TEST(EditField, TheCaretStandsAfterTheCharactersBeforeIt)
             const Rect rect = EditCaretRect(kArea, state, Text());
             EXPECT_EQ(rect.width(), 1);
             EXPECT_EQ(rect.height(), Text().height());
-            if (caret > 0)
+            if (caret > 0) {
                 EXPECT_EQ(rect.left - previous, Text().charWidth(shown[static_cast<std::size_t>(caret - 1)]));
+            }
             previous = rect.left;
         }
         state.caret = 99;
@@ -438,10 +441,12 @@ TEST(ScrollBar, TheThumbTravelsFromArrowToArrow)
             EXPECT_EQ(parts.thumb.bottom, bar.rect.bottom);
             EXPECT_GE(parts.thumb.left, previous);
             previous = parts.thumb.left;
-            if (pos == bar.min)
+            if (pos == bar.min) {
                 EXPECT_EQ(parts.thumb.left, parts.leftArrow.right - 1);
-            if (pos == bar.max)
+            }
+            if (pos == bar.max) {
                 EXPECT_EQ(parts.thumb.right, parts.rightArrow.left + 1);
+            }
         }
         EXPECT_EQ(ScrollBarLayout(bar.rect, bar.min - 50, bar.min, bar.max, true).thumb,
                   ScrollBarLayout(bar.rect, bar.min, bar.min, bar.max, true).thumb);
@@ -499,10 +504,12 @@ TEST(ScrollBar, NoThumbWithoutRangeRoomOrInput)
     for (const auto& c : cases) {
         const ScrollBarParts parts = ScrollBarLayout(c.rect, 3, c.min, c.max, c.enabled);
         EXPECT_TRUE(parts.thumb.empty()) << c.why;
-        if (!parts.shaft.empty())
+        if (!parts.shaft.empty()) {
             EXPECT_EQ(ScrollBarHit(parts, parts.shaft.left, 8), ScrollPart::None) << c.why;
-        if (c.enabled)  // a disabled bar is never dragged
+        }
+        if (c.enabled) {  // a disabled bar is never dragged
             EXPECT_EQ(ScrollBarPositionAt(c.rect, c.min, c.max, 50), c.min) << c.why;
+        }
     }
 }
 

@@ -113,8 +113,9 @@ TEST_P(ProfileMalformed, ReadsWhatTheLineSays)
     const MalformedCase& c = GetParam();
     windir_.write("bad.ini", c.file);
     char buffer[80];
-    GetPrivateProfileString("S", c.key.c_str(), "default", buffer, sizeof buffer, "bad.ini");
+    int count = GetPrivateProfileString("S", c.key.c_str(), "default", buffer, sizeof buffer, "bad.ini");
     EXPECT_EQ(std::string(buffer), c.expected);
+    EXPECT_EQ(count, static_cast<int>(c.expected.size()));
 }
 
 const MalformedCase kMalformedCases[] = {

@@ -79,6 +79,8 @@ struct RefusedCase {
     Bytes image;
 };
 
+void PrintTo(const RefusedCase& c, std::ostream* os) { *os << c.what; }
+
 const RefusedCase kRefused[] = {
     {"not a RIFF image", Bytes{'M', 'T', 'h', 'd', 0, 0, 0, 6}},
     {"compressed", [] {

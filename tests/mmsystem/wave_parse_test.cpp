@@ -30,6 +30,8 @@ struct TakenCase {
     unsigned channels;
 };
 
+void PrintTo(const TakenCase& c, std::ostream* os) { *os << c.what; }
+
 const TakenCase kTaken[] = {
     {"another chunk before the data",
      Riff({Chunk("fmt ", PcmFormat(1, 8000, 8)), Chunk("LIST", Samples(5)), Chunk("data", Samples(40))}), 58, 40, 1},
@@ -88,6 +90,8 @@ struct Malformation {
     std::function<void(Bytes&)> apply;
 };
 
+void PrintTo(const Malformation& c, std::ostream* os) { *os << c.what; }
+
 const Malformation kMalformations[] = {
     {"not RIFF", [](Bytes& b) { b[0] = 'X'; }},
     {"not WAVE", [](Bytes& b) { b[8] = 'A'; }},
@@ -97,7 +101,7 @@ const Malformation kMalformations[] = {
     {"RIFF size that cuts the data chunk", [](Bytes& b) { SetDword(b, 4, 40); }},
     {"format chunk too short", [](Bytes& b) { SetDword(b, 16, 14); }},
     {"format chunk past the end", [](Bytes& b) { SetDword(b, 16, 0x7FFFFFFF); }},
-    {"data chunk past the end", [](Bytes& b) { SetDword(b, kDataSizeAt, 102); }},
+    {"data chunk past the end", [](Bytes& b) { SetDword(b, kDataSizeAt, 103); }},
     {"data chunk of four thousand million", [](Bytes& b) { SetDword(b, kDataSizeAt, 0xFFFFFFFFu); }},
     {"compressed (ADPCM)", [](Bytes& b) { SetWord(b, kFormatAt, 2); }},
     {"zero channels", [](Bytes& b) { SetWord(b, kFormatAt + 2, 0); }},
@@ -127,6 +131,8 @@ struct DurationCase {
     std::size_t bytes;
     std::uint32_t ms;
 };
+
+void PrintTo(const DurationCase& c, std::ostream* os) { *os << c.bytes << " bytes at " << c.rate; }
 
 const DurationCase kDurations[] = {
     {11025, 1, 8, 5717, 519},  // 518.55 ms, rounded up

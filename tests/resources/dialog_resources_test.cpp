@@ -27,6 +27,8 @@ struct DialogCase {
 
 constexpr WORD kNoId = 0xFFFF;  // -1
 
+void PrintTo(const DialogCase& c, std::ostream* os) { *os << "dialog " << c.id; }
+
 const DialogCase kDialogs[] = {
     {2000, 0x80C800C0, 8, 16, 174, 79, "Change Password",
      {

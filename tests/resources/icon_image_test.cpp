@@ -61,6 +61,8 @@ struct DepthCase {
     std::vector<unsigned> indices;
 };
 
+void PrintTo(const DepthCase& c, std::ostream* os) { *os << c.bits << " bits per pixel"; }
+
 const DepthCase kDepths[] = {
     {1, {1, 0, 0, 1, 1, 1, 0, 0, /**/ 0, 1, 0, 1, 0, 1, 0, 1}},
     {4, {0, 1, 2, 3, 4, 5, 6, 7, /**/ 15, 14, 13, 12, 11, 10, 9, 8}},
@@ -105,6 +107,8 @@ struct Malformation {
     const char* what;
     std::function<void(std::vector<BYTE>&)> apply;
 };
+
+void PrintTo(const Malformation& c, std::ostream* os) { *os << c.what; }
 
 const Malformation kMalformations[] = {
     {"core header", [](std::vector<BYTE>& d) { PutDword(d, 0, 12); }},

@@ -41,6 +41,8 @@ struct LookupCase {
     FARPROC expected;
 };
 
+void PrintTo(const LookupCase& c, std::ostream* os) { *os << c.what; }
+
 const LookupCase kLookups[] = {
     {"name as exported", kInstance, "FIRSTPROC", kFirst},
     {"name in small letters", kInstance, "secondproc", kSecond},
@@ -133,6 +135,8 @@ struct PenCase {
     const char* knob;
     bool present;
 };
+
+void PrintTo(const PenCase& c, std::ostream* os) { *os << "POCKMARK_PENWINDOWS=" << (c.knob ? c.knob : "(unset)"); }
 
 const PenCase kPenCases[] = {{nullptr, false}, {"0", false}, {"", false}, {"yes", false}, {"1", true}};
 

@@ -76,6 +76,8 @@ struct MistakeCase {
     const char* message;  // a part of what the tool says
 };
 
+void PrintTo(const MistakeCase& c, std::ostream* os) { *os << c.what; }
+
 const MistakeCase kMistakes[] = {
     {"unknown style name", "1 DIALOG 0, 0, 10, 10\nSTYLE WS_POPUP |\n  WS_NOPE\nBEGIN\nEND\n", kGoodDefinition,
      "bad.rc:3:", "unknown name 'WS_NOPE'"},

@@ -18,6 +18,8 @@ struct FindCase {
     bool found;
 };
 
+void PrintTo(const FindCase& c, std::ostream* os) { *os << c.what; }
+
 const FindCase kFinds[] = {
     {"dialog by number", MAKEINTRESOURCE(2003), RT_DIALOG, true},
     {"icon group by number", MAKEINTRESOURCE(100), RT_GROUP_ICON, true},

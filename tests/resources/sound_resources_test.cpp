@@ -16,6 +16,8 @@ struct SoundCase {
     std::uint32_t dataSize;
 };
 
+void PrintTo(const SoundCase& c, std::ostream* os) { *os << "sound " << c.name; }
+
 const SoundCase kSounds[] = {
     {"S1", 5754, 11025, 5717},
     {"S2", 17874, 22050, 17837},

@@ -17,6 +17,8 @@ struct StringCase {
     int bufferSize;  // the saver's buffer for it, which the whole text fits
 };
 
+void PrintTo(const StringCase& c, std::ostream* os) { *os << "string " << c.id; }
+
 const StringCase kStrings[] = {
     {1000, "PWProtected", 11, 22},
     {1001, "control.ini", 11, 13},

@@ -201,7 +201,7 @@ private:
             SourcePlace where = here();
             long long value = take().number;
             if (value < 1 || value > 65535)
-                throw SourceError(where, std::string(what) + " " + std::to_string(value) + " is out of range");
+                throw SourceError(where, "resource number " + std::to_string(value) + " is out of range");
             return ResourceId{static_cast<std::uint16_t>(value), {}};
         }
         if (peek().kind == TokenKind::Name)

@@ -1,0 +1,56 @@
+// How fast drawing may go on a real display, so that a person sees it happen.
+//
+// The rule: drawing may change `budget` pixels per frame, where
+//
+//     budget = screen width x height x pace / refresh rate
+//
+// and pace is in screens per second (POCKMARK_PACE, default 2; 0 turns
+// pacing off). When the area drawn since the last frame reaches the budget,
+// the frame is shown, one refresh period after the one before at the
+// earliest, and drawing goes on only then.
+//
+// The saver's wipe changes about 2.7 screens' worth of pixels on a 4:3
+// screen and 2.9 on a 16:9 one (its black-out paints the frame's rows and
+// columns, its restore the rings), whatever the resolution, so at the default
+// pace it takes about 1.3 s at 640 x 480 and 1.45 s at 1920 x 1080 or
+// 3840 x 2160. A hole changes a few thousand pixels, less than one frame's
+// budget on any screen of 640 x 480 or more, so it is not slowed down.
+//
+// Frames are never shown more often than the refresh rate, paced or not.
+#pragma once
+
+#include <chrono>
+#include <cstdint>
+
+namespace display {
+
+constexpr double kDefaultPace = 2.0;
+// Used when the display does not say its refresh rate.
+constexpr int kDefaultRefreshHz = 60;
+
+class Pacer {
+public:
+    // refreshHz <= 0 means the display did not say; screensPerSecond <= 0 is no pacing.
+    Pacer(int width, int height, double screensPerSecond, int refreshHz);
+
+    // Pixels that may change per frame; 0 when drawing is not paced.
+    std::int64_t budget() const { return budget_; }
+    // The time between two frames.
+    std::chrono::microseconds period() const { return period_; }
+
+    // Counts pixels just drawn; true when the budget is reached and a frame is due.
+    bool drawn(std::int64_t area);
+    // A frame was shown: the count starts again.
+    void shown() { drawnSinceFrame_ = 0; }
+
+    // How long to wait before the next frame may be shown, given how long ago
+    // the last one was.
+    std::chrono::microseconds untilNextFrame(std::chrono::microseconds sinceLastFrame) const;
+
+private:
+    std::int64_t budget_ = 0;
+    std::chrono::microseconds period_;
+    std::int64_t drawnSinceFrame_ = 0;
+};
+
+}  // namespace display

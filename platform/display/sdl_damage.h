@@ -1,0 +1,28 @@
+// The areas of the screen changed since the window last showed it: the
+// rectangles that the next frame uploads, and nothing else.
+#pragma once
+
+#include "../gdi/surface.h"
+
+#include <cstddef>
+#include <vector>
+
+namespace display {
+
+class DamageList {
+public:
+    // At most `limit` rectangles are kept (at least 1); past that, a new area
+    // joins the kept rectangle that grows least by taking it in.
+    explicit DamageList(std::size_t limit = 32);
+
+    void add(const gdi::Rect& area);
+    void clear() { rects_.clear(); }
+    bool empty() const { return rects_.empty(); }
+    const std::vector<gdi::Rect>& rects() const { return rects_; }
+
+private:
+    std::size_t limit_;
+    std::vector<gdi::Rect> rects_;
+};
+
+}  // namespace display

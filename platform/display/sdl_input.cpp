@@ -1,0 +1,127 @@
+#ifdef POCKMARK_HAVE_SDL
+
+#include "sdl_input.h"
+
+#include "sdl_keys.h"
+
+#include <algorithm>
+
+namespace display {
+
+namespace {
+
+std::optional<int> ButtonOf(Uint8 button)
+{
+    switch (button) {
+    case SDL_BUTTON_LEFT: return InputEvent::Left;
+    case SDL_BUTTON_RIGHT: return InputEvent::Right;
+    case SDL_BUTTON_MIDDLE: return InputEvent::Middle;
+    default: return std::nullopt;
+    }
+}
+
+}  // namespace
+
+SdlInput::SdlInput(int width, int height, int x, int y)
+    : width_(std::max(width, 1)), height_(std::max(height, 1)), x_(std::clamp(x, 0, width_ - 1)),
+      y_(std::clamp(y, 0, height_ - 1))
+{
+}
+
+void SdlInput::warped(int x, int y)
+{
+    x_ = std::clamp(x, 0, width_ - 1);
+    y_ = std::clamp(y, 0, height_ - 1);
+    warp_ = POINT{static_cast<std::int16_t>(x_), static_cast<std::int16_t>(y_)};
+}
+
+POINT SdlInput::position() const { return POINT{static_cast<std::int16_t>(x_), static_cast<std::int16_t>(y_)}; }
+
+void SdlInput::translate(const SDL_Event& event)
+{
+    switch (event.type) {
+    case SDL_KEYDOWN:  // autorepeat comes as further presses, as on Windows
+        key(event.key, InputEvent::Type::KeyDown);
+        break;
+    case SDL_KEYUP:
+        key(event.key, InputEvent::Type::KeyUp);
+        break;
+    case SDL_MOUSEMOTION: {  // the echo of our own warp is dropped once
+        int x = std::clamp(event.motion.x, 0, width_ - 1);
+        int y = std::clamp(event.motion.y, 0, height_ - 1);
+        if (warp_ && warp_->x == x && warp_->y == y) {
+            warp_.reset();
+            return;
+        }
+        moveTo(x, y);
+        break;
+    }
+    case SDL_MOUSEBUTTONDOWN:
+        button(event.button, InputEvent::Type::ButtonDown);
+        break;
+    case SDL_MOUSEBUTTONUP:
+        button(event.button, InputEvent::Type::ButtonUp);
+        break;
+    default:  // not input
+        break;
+    }
+}
+
+std::optional<InputEvent> SdlInput::next()
+{
+    if (pending_.empty())
+        return std::nullopt;
+    InputEvent event = std::move(pending_.front());
+    pending_.pop_front();
+    return event;
+}
+
+void SdlInput::moveTo(int x, int y)
+{
+    x_ = x;
+    y_ = y;
+    InputEvent move;
+    move.type = InputEvent::Type::MouseMove;
+    move.x = x;
+    move.y = y;
+    pending_.push_back(move);
+}
+
+void SdlInput::key(const SDL_KeyboardEvent& key, InputEvent::Type type)
+{
+    std::optional<KeyStroke> stroke = KeyFromSdl(key.keysym.sym, key.keysym.mod);
+    if (!stroke)
+        return;
+    InputEvent event;
+    event.type = type;
+    event.x = x_;
+    event.y = y_;
+    event.vk = stroke->vk;
+    event.ch = stroke->ch;
+    event.shift = stroke->shift;
+    event.ctrl = stroke->ctrl;
+    event.alt = stroke->alt;
+    pending_.push_back(event);
+}
+
+void SdlInput::button(const SDL_MouseButtonEvent& button, InputEvent::Type type)
+{
+    std::optional<int> which = ButtonOf(button.button);
+    if (!which)
+        return;
+    // A press where the pointer was not yet reported moves it there first.
+    int x = std::clamp(button.x, 0, width_ - 1);
+    int y = std::clamp(button.y, 0, height_ - 1);
+    if (x != x_ || y != y_)
+        moveTo(x, y);
+    InputEvent event;
+    event.type = type;
+    event.x = x;
+    event.y = y;
+    event.button = *which;
+    pending_.push_back(event);
+}
+
+}  // namespace display
+
+#endif  // POCKMARK_HAVE_SDL

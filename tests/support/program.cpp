@@ -1,0 +1,131 @@
+#include "program.h"
+
+#include "display/desktop.h"
+#include "display/png.h"
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#ifndef POCKMARK_BINARY
+#define POCKMARK_BINARY "pockmark"
+#endif
+
+namespace {
+
+std::string Slurp(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+}  // namespace
+
+std::optional<gdi::Surface> ProgramRun::shot(const std::string& name) const
+{
+    std::string error;
+    return display::ReadPng(shotDir + "/" + name + ".png", error);
+}
+
+Program::Program()
+{
+    char pattern[] = "/tmp/pockmark-run-XXXXXX";
+    const char* made = mkdtemp(pattern);
+    if (!made)
+        throw std::runtime_error("cannot make a temporary folder");
+    folder_ = made;
+    std::filesystem::create_directories(folder_ + "/windows");
+    std::filesystem::create_directories(folder_ + "/runtime");
+    env_["POCKMARK_WINDIR"] = folder_ + "/windows";
+    env_["XDG_RUNTIME_DIR"] = folder_ + "/runtime";
+    env_["POCKMARK_DISPLAY"] = "headless:640x480";
+    env_["POCKMARK_LIMIT_MS"] = "5000";
+}
+
+Program::~Program()
+{
+    std::error_code ignored;
+    std::filesystem::remove_all(folder_, ignored);
+}
+
+Program& Program::screen(int width, int height)
+{
+    env_["POCKMARK_DISPLAY"] = "headless:" + std::to_string(width) + "x" + std::to_string(height);
+    return *this;
+}
+
+Program& Program::ticks(unsigned long ticks) { return env("POCKMARK_TICKS", std::to_string(ticks)); }
+
+Program& Program::env(const std::string& name, const std::string& value)
+{
+    env_[name] = value;
+    return *this;
+}
+
+Program& Program::ini(const std::string& text)
+{
+    std::ofstream(folder_ + "/windows/control.ini", std::ios::binary) << text;
+    return *this;
+}
+
+std::string Program::readFile(const std::string& name) const { return Slurp(folder_ + "/" + name); }
+
+int Program::start(const std::string& commandLine, const std::string& script)
+{
+    int run = ++runs_;
+    std::string base = folder_ + "/run" + std::to_string(run);
+    std::filesystem::create_directories(base + "/shots");
+    std::ofstream(base + "/script.txt") << script;
+    pid_t pid = fork();
+    if (pid < 0)
+        throw std::runtime_error("fork failed");
+    if (pid == 0) {
+        for (const auto& [name, value] : env_)
+            setenv(name.c_str(), value.c_str(), 1);
+        setenv("POCKMARK_INPUT", (base + "/script.txt").c_str(), 1);
+        setenv("POCKMARK_SHOT", (base + "/shots").c_str(), 1);
+        setenv("POCKMARK_TRACE", (base + "/trace.txt").c_str(), 1);
+        std::FILE* errors = std::freopen((base + "/stderr.txt").c_str(), "w", stderr);
+        (void)errors;
+        std::vector<std::string> words;
+        std::istringstream split(commandLine);
+        for (std::string word; split >> word;)
+            words.push_back(word);
+        std::vector<char*> argv{const_cast<char*>(POCKMARK_BINARY)};
+        for (std::string& word : words)
+            argv.push_back(word.data());
+        argv.push_back(nullptr);
+        execv(POCKMARK_BINARY, argv.data());
+        _exit(127);
+    }
+    return pid;
+}
+
+int Program::wait(int pid)
+{
+    int status = 0;
+    waitpid(pid, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+}
+
+ProgramRun Program::run(const std::string& commandLine, const std::string& script)
+{
+    int pid = start(commandLine, script);
+    ProgramRun result;
+    result.exitCode = wait(pid);
+    std::string base = folder_ + "/run" + std::to_string(runs_);
+    result.errors = Slurp(base + "/stderr.txt");
+    result.ini = Slurp(folder_ + "/windows/control.ini");
+    result.shotDir = base + "/shots";
+    std::istringstream lines(Slurp(base + "/trace.txt"));
+    for (std::string line; std::getline(lines, line);)
+        result.trace.push_back(line);
+    return result;
+}
+
+gdi::Surface DesktopPicture(int width, int height) { return display::DefaultDesktop(width, height); }

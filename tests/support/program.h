@@ -1,0 +1,55 @@
+// Runs the real pockmark program headless, with an input script, in a folder
+// of its own, and gives back what it left: exit code, standard error,
+// control.ini, the relay trace and the screenshots.
+#pragma once
+
+#include "gdi/surface.h"
+
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+struct ProgramRun {
+    int exitCode = -1;
+    std::string errors;  // standard error
+    std::string ini;     // control.ini afterwards, empty when there is none
+    std::vector<std::string> trace;  // relay trace lines, with their timestamps
+
+    // The screenshot the script took under that name.
+    std::optional<gdi::Surface> shot(const std::string& name) const;
+    std::string shotDir;
+};
+
+class Program {
+public:
+    Program();
+    ~Program();
+    Program(const Program&) = delete;
+    Program& operator=(const Program&) = delete;
+
+    // Settings of the run: the screen, start ticks, and any other environment.
+    Program& screen(int width, int height);
+    Program& ticks(unsigned long ticks);
+    Program& env(const std::string& name, const std::string& value);
+    // control.ini before the run.
+    Program& ini(const std::string& text);
+
+    // Runs pockmark with the command line and the script; waits for it to end.
+    ProgramRun run(const std::string& commandLine, const std::string& script);
+
+    // Starts it without waiting (for a second copy alongside); returns its pid.
+    int start(const std::string& commandLine, const std::string& script);
+    int wait(int pid);
+
+    const std::string& folder() const { return folder_; }
+    std::string readFile(const std::string& name) const;
+
+private:
+    std::string folder_;
+    std::map<std::string, std::string> env_;
+    int runs_ = 0;
+};
+
+// The default desktop picture the headless display starts with.
+gdi::Surface DesktopPicture(int width, int height);
