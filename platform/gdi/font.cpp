@@ -214,12 +214,13 @@ std::vector<std::filesystem::path> FontRoots()
     return {POCKMARK_FONT_DIR, "/usr/share/fonts", "/usr/local/share/fonts"};
 }
 
-// Liberation Sans has the metrics of Arial, the nearest of the free faces to
-// "MS Sans Serif"; at 11 pixels its cell is 13 high and its letters average 6
-// wide. DejaVu Sans Condensed at the same size comes close as well.
-constexpr FontChoice kDialogChoices[] = {{"LiberationSans-Regular.ttf", 11}, {"DejaVuSansCondensed.ttf", 11}};
+// Liberation Sans (fonts-liberation) has the metrics of Arial, the nearest of
+// the free faces to "MS Sans Serif": at 11 pixels its cell is 13 high and its
+// letters average 6 wide. DejaVu Sans (fonts-dejavu-core) at 10 pixels has the
+// same cell and average, with a wider look.
+constexpr FontChoice kDialogChoices[] = {{"LiberationSans-Regular.ttf", 11}, {"DejaVuSans.ttf", 10}};
 // Captions used the bold System font, a little larger than the dialog font.
-constexpr FontChoice kCaptionChoices[] = {{"LiberationSans-Bold.ttf", 13}, {"DejaVuSansCondensed-Bold.ttf", 12}};
+constexpr FontChoice kCaptionChoices[] = {{"LiberationSans-Bold.ttf", 13}, {"DejaVuSans-Bold.ttf", 11}};
 
 }  // namespace
 
@@ -388,11 +389,16 @@ std::unique_ptr<Font> LoadFirstFont(std::span<const std::filesystem::path> roots
     return nullptr;
 }
 
+std::span<const FontChoice> DialogFontChoices()
+{
+    return kDialogChoices;
+}
+
 const Font& DialogFont()
 {
     static const std::unique_ptr<Font> font = [] {
         std::string problem;
-        if (auto loaded = LoadFirstFont(FontRoots(), kDialogChoices, problem))
+        if (auto loaded = LoadFirstFont(FontRoots(), DialogFontChoices(), problem))
             return loaded;
         std::fprintf(stderr,
                      "pockmark: no dialog font found (%s); install the Debian package fonts-liberation. "

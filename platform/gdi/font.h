@@ -84,9 +84,13 @@ std::filesystem::path FindFontFile(std::span<const std::filesystem::path> roots,
 std::unique_ptr<Font> LoadFirstFont(std::span<const std::filesystem::path> roots,
                                     std::span<const FontChoice> choices, std::string& problem);
 
+// The faces the dialog font is taken from, best first.
+std::span<const FontChoice> DialogFontChoices();
+
 // The font of dialog text, standing in for 8-point "MS Sans Serif": a cell of
-// about 13 pixels and dialog base units of about 6 x 13. Loaded on first use;
-// without a font file it says so once on standard error and uses BuiltIn().
+// about 13 pixels and dialog base units of about 6 x 13. Loaded on first use
+// from the first of DialogFontChoices() found; without any it says so once on
+// standard error and uses BuiltIn().
 const Font& DialogFont();
 // The bold font of captions; the dialog font emboldened when it has no file.
 const Font& CaptionFont();

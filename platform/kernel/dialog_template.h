@@ -17,15 +17,15 @@ struct DialogItem {
     // "button", "edit", "static", "listbox", "scrollbar", "combobox", or the
     // name of a class of the program's own.
     std::string className;
-    std::string text;  // "#n" when the template names a resource by number
+    std::string text;                  // "#n" when the template names a resource by number
     int x = 0, y = 0, cx = 0, cy = 0;  // dialog units
 };
 
 struct DialogTemplate {
     DWORD style = 0;
     int x = 0, y = 0, cx = 0, cy = 0;  // dialog units
-    std::string menu;       // empty for none; "#n" for a menu named by number
-    std::string className;  // empty for the dialog class
+    std::string menu;                  // empty for none; "#n" for a menu named by number
+    std::string className;             // empty for the dialog class
     std::string caption;
     int fontPointSize = 0;  // with DS_SETFONT only
     std::string fontFace;

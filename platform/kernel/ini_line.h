@@ -19,7 +19,7 @@ struct LineMeaning {
     std::string_view value;  // keys only: blanks trimmed, one pair of quotes removed
 };
 
-// Blanks at both ends of a name or value.
+// The text without the blanks at its ends.
 std::string_view Trim(std::string_view text);
 
 // The form in which a value is written so that it reads back as exactly that

@@ -110,8 +110,8 @@ std::string ResourceLabel(const PLATFORMRESOURCE& resource)
         type = predefined;
     else
         type = std::to_string(Number(resource.type));
-    std::string name = IS_INTRESOURCE(resource.name) ? std::to_string(Number(resource.name))
-                                                     : relay::Call::Quote(resource.name);
+    std::string name =
+        IS_INTRESOURCE(resource.name) ? std::to_string(Number(resource.name)) : relay::Call::Quote(resource.name);
     return "<" + type + " " + name + ">";
 }
 

@@ -177,17 +177,40 @@ INSTANTIATE_TEST_SUITE_P(Fonts, EveryFont, ::testing::ValuesIn(kFonts),
 // ---------------------------------------------------------------------------
 // Metrics and code page
 
+void ExpectMsSansSerifMetrics(const Font& font, const std::string& what)
+{
+    EXPECT_GE(font.height(), 12) << what;
+    EXPECT_LE(font.height(), 14) << what;
+    EXPECT_GE(font.averageCharWidth(), 5) << what;
+    EXPECT_LE(font.averageCharWidth(), 7) << what;
+    EXPECT_GT(font.ascent(), font.height() / 2) << what;
+    EXPECT_LT(font.ascent(), font.height()) << what;
+    EXPECT_LT(font.underlineRow(), font.height()) << what;
+    EXPECT_GT(font.underlineRow(), font.ascent()) << what;
+}
+
 TEST(DialogFont, HasTheMetricsOfEightPointMsSansSerif)
 {
-    const Font& font = gdi::DialogFont();
-    EXPECT_GE(font.height(), 12);
-    EXPECT_LE(font.height(), 14);
-    EXPECT_GE(font.averageCharWidth(), 5);
-    EXPECT_LE(font.averageCharWidth(), 7);
-    EXPECT_GT(font.ascent(), font.height() / 2);
-    EXPECT_LT(font.ascent(), font.height());
-    EXPECT_LT(font.underlineRow(), font.height());
-    EXPECT_GT(font.underlineRow(), font.ascent());
+    ExpectMsSansSerifMetrics(gdi::DialogFont(), "the dialog font");
+    ExpectMsSansSerifMetrics(BuiltIn(), "the built-in font");
+}
+
+TEST(DialogFont, EveryFaceItMayBeTakenFromFits)
+{
+    const std::filesystem::path roots[] = {"/usr/share/fonts"};
+    int found = 0;
+    for (const gdi::FontChoice& choice : gdi::DialogFontChoices()) {
+        const std::filesystem::path file = gdi::FindFontFile(roots, choice.file);
+        if (file.empty())
+            continue;
+        ++found;
+        std::string problem;
+        const auto font = Font::FromFile(file, choice.pixelSize, problem);
+        ASSERT_NE(font, nullptr) << problem;
+        ExpectMsSansSerifMetrics(*font, std::string(choice.file));
+    }
+    if (found == 0)
+        GTEST_SKIP() << "none of the dialog faces is installed";
 }
 
 TEST(DialogFont, AverageWidthIsTheRoundedMeanOfTheFiftyTwoLetters)

@@ -72,11 +72,13 @@ TEST_P(EveryPainter, TheClipCutsWithoutChangingWhatIsDrawn)
             ASSERT_EQ(cut.pixel(x, y), clip.contains(x, y) ? whole.pixel(x, y) : kUntouched) << x << "," << y;
 }
 
-TEST_P(EveryPainter, RectanglesHangingOffTheSurfaceAreCut)
+TEST_P(EveryPainter, OddRectanglesAreCutOrDrawNothing)
 {
-    // The same painting on a surface with a wide margin, seen through the small one.
+    // The same painting on a surface with a wide margin, seen through the small one:
+    // rectangles off the edges, inverted, empty and tiny.
     constexpr int kMargin = 200;
-    const Rect places[] = {{-30, -20, 50, 30}, {90, 60, 200, 150}, {-500, -500, -400, -400}, {-10, 5, 130, 40}};
+    const Rect places[] = {{-30, -20, 50, 30}, {90, 60, 200, 150}, {-500, -500, -400, -400}, {-10, 5, 130, 40},
+                           {60, 40, 20, 10},   {30, 30, 30, 30},   {10, 10, 13, 12}};
     for (const Rect& place : places) {
         const Surface small = painted(Region(Rect{-1000, -1000, 1000, 1000}), place);
         const Surface big = painted(Region(Rect{-1000, -1000, 1000, 1000}), place.translated(kMargin, kMargin),

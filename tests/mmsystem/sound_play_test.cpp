@@ -7,12 +7,17 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <cstdio>
 #include <fstream>
 #include <string>
 #include <vector>
 
 namespace {
+
+// A file of this test process's own in the temporary directory.
+std::string TempPath(const std::string& name) { return ::testing::TempDir() + std::to_string(::getpid()) + "_" + name; }
 
 class RecordingDevice : public mmsystem::AudioDevice {
 public:
@@ -83,21 +88,9 @@ void PrintTo(const RefusedCase& c, std::ostream* os) { *os << c.what; }
 
 const RefusedCase kRefused[] = {
     {"not a RIFF image", Bytes{'M', 'T', 'h', 'd', 0, 0, 0, 6}},
-    {"compressed", [] {
-         Bytes image = SimpleWave();
-         SetWord(image, kFormatAt, 2);
-         return image;
-     }()},
-    {"zero channels", [] {
-         Bytes image = SimpleWave();
-         SetWord(image, kFormatAt + 2, 0);
-         return image;
-     }()},
-    {"data chunk larger than the image", [] {
-         Bytes image = SimpleWave();
-         SetDword(image, kDataSizeAt, 5000);
-         return image;
-     }()},
+    {"compressed", WithWord(SimpleWave(), kFormatAt, 2)},
+    {"zero channels", WithWord(SimpleWave(), kFormatAt + 2, 0)},
+    {"data chunk larger than the image", WithDword(SimpleWave(), kDataSizeAt, 5000)},
 };
 
 class SoundRefusedTest : public SoundPlayTest, public ::testing::WithParamInterface<RefusedCase> {};
@@ -115,10 +108,10 @@ INSTANTIATE_TEST_SUITE_P(Images, SoundRefusedTest, ::testing::ValuesIn(kRefused)
 
 TEST_F(SoundPlayTest, FileIsReadAndPlayed)
 {
-    std::string path = ::testing::TempDir() + "sound_play_test.wav";
+    std::string path = TempPath("sound.wav");
     Bytes image = SimpleWave(77, 8000);
-    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(image.data()),
-                                                static_cast<std::streamsize>(image.size()));
+    std::ofstream(path, std::ios::binary)
+        .write(reinterpret_cast<const char*>(image.data()), static_cast<std::streamsize>(image.size()));
     EXPECT_EQ(sndPlaySound(path.c_str(), SND_NODEFAULT), TRUE);
     std::remove(path.c_str());
     ASSERT_EQ(device_.played.size(), 1u);
@@ -128,12 +121,12 @@ TEST_F(SoundPlayTest, FileIsReadAndPlayed)
 
 TEST_F(SoundPlayTest, MissingOrBrokenFileFails)
 {
-    std::string broken = ::testing::TempDir() + "sound_play_test_broken.wav";
+    std::string broken = TempPath("broken.wav");
     Bytes image = SimpleWave();
     image.resize(30);
-    std::ofstream(broken, std::ios::binary).write(reinterpret_cast<const char*>(image.data()),
-                                                  static_cast<std::streamsize>(image.size()));
-    EXPECT_EQ(sndPlaySound((::testing::TempDir() + "no_such_sound.wav").c_str(), 0), FALSE);
+    std::ofstream(broken, std::ios::binary)
+        .write(reinterpret_cast<const char*>(image.data()), static_cast<std::streamsize>(image.size()));
+    EXPECT_EQ(sndPlaySound(TempPath("no_such_sound.wav").c_str(), 0), FALSE);
     EXPECT_EQ(sndPlaySound(broken.c_str(), 0), FALSE);
     EXPECT_EQ(sndPlaySound("", 0), FALSE);
     std::remove(broken.c_str());
@@ -163,7 +156,7 @@ TEST_F(SoundPlayTest, ResourceImageIsBoundedByTheResource)
 
 TEST_F(SoundPlayTest, TraceNamesTheResourceBeingPlayed)
 {
-    std::string path = ::testing::TempDir() + "sound_play_trace.txt";
+    std::string path = TempPath("trace.txt");
     Bytes s1 = SimpleWave(30);
     Bytes loose = SimpleWave(20);
     const PLATFORMRESOURCE resources[] = {{"WAVE", "S1", s1.data(), s1.size()}};

@@ -32,6 +32,19 @@ inline void SetWord(Bytes& image, std::size_t at, unsigned value)
     image[at + 1] = static_cast<std::uint8_t>(value >> 8);
 }
 
+// The image with one field changed.
+inline Bytes WithWord(Bytes image, std::size_t at, unsigned value)
+{
+    SetWord(image, at, value);
+    return image;
+}
+
+inline Bytes WithDword(Bytes image, std::size_t at, std::uint32_t value)
+{
+    SetDword(image, at, value);
+    return image;
+}
+
 // A chunk: tag, size, content and the pad byte of an odd content.
 inline Bytes Chunk(const std::string& tag, const Bytes& content)
 {

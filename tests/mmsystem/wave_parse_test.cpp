@@ -30,34 +30,40 @@ struct TakenCase {
     unsigned channels;
 };
 
+// PCM's format chunk with the extra-size word that other formats carry.
+Bytes LongPcmFormat(unsigned channels, std::uint32_t rate, unsigned bits)
+{
+    Bytes format = PcmFormat(channels, rate, bits);
+    PutWord(format, 0);
+    return format;
+}
+
+Bytes Appended(Bytes image, const Bytes& extra)
+{
+    image.insert(image.end(), extra.begin(), extra.end());
+    return image;
+}
+
+// An image whose last chunk is odd and ends the file without its pad byte.
+Bytes WithoutPadByte(std::size_t sampleCount)
+{
+    Bytes image = SimpleWave(sampleCount);
+    image.pop_back();
+    SetDword(image, 4, static_cast<std::uint32_t>(image.size() - 8));
+    return image;
+}
+
 void PrintTo(const TakenCase& c, std::ostream* os) { *os << c.what; }
 
 const TakenCase kTaken[] = {
     {"another chunk before the data",
      Riff({Chunk("fmt ", PcmFormat(1, 8000, 8)), Chunk("LIST", Samples(5)), Chunk("data", Samples(40))}), 58, 40, 1},
     {"data before the format", Riff({Chunk("data", Samples(9)), Chunk("fmt ", PcmFormat(1, 8000, 8))}), 20, 9, 1},
-    {"a longer format chunk", Riff({Chunk("fmt ", [] {
-                                         Bytes f = PcmFormat(2, 8000, 16);
-                                         PutWord(f, 0);
-                                         return f;
-                                     }()),
-                                     Chunk("data", Samples(16))}),
-     46, 16, 2},
+    {"a longer format chunk", Riff({Chunk("fmt ", LongPcmFormat(2, 8000, 16)), Chunk("data", Samples(16))}), 46, 16, 2},
     {"a partial frame at the end is dropped", Riff({Chunk("fmt ", PcmFormat(2, 8000, 16)), Chunk("data", Samples(10))}),
      44, 8, 2},
-    {"bytes after the RIFF chunk are not the sound's", [] {
-         Bytes image = SimpleWave(12);
-         image.insert(image.end(), {1, 2, 3, 4, 5});
-         return image;
-     }(),
-     44, 12, 1},
-    {"an odd last chunk without its pad byte", [] {
-         Bytes image = SimpleWave(11);
-         image.pop_back();
-         SetDword(image, 4, static_cast<std::uint32_t>(image.size() - 8));
-         return image;
-     }(),
-     44, 11, 1},
+    {"bytes after the RIFF chunk are not the sound's", Appended(SimpleWave(12), {1, 2, 3, 4, 5}), 44, 12, 1},
+    {"an odd last chunk without its pad byte", WithoutPadByte(11), 44, 11, 1},
 };
 
 class WaveTakenTest : public ::testing::TestWithParam<TakenCase> {};
@@ -135,12 +141,10 @@ struct DurationCase {
 void PrintTo(const DurationCase& c, std::ostream* os) { *os << c.bytes << " bytes at " << c.rate; }
 
 const DurationCase kDurations[] = {
-    {11025, 1, 8, 5717, 519},  // 518.55 ms, rounded up
-    {22050, 1, 8, 17837, 809},
-    {8000, 1, 8, 8000, 1000},   // exactly a second
-    {8000, 2, 16, 32000, 1000}, // four bytes a frame
-    {8000, 1, 8, 1, 1},
-    {8000, 1, 8, 0, 0},
+    {11025, 1, 8, 5717, 519},                              // 518.55 ms, rounded up
+    {22050, 1, 8, 17837, 809},  {8000, 1, 8, 8000, 1000},  // exactly a second
+    {8000, 2, 16, 32000, 1000},                            // four bytes a frame
+    {8000, 1, 8, 1, 1},         {8000, 1, 8, 0, 0},
 };
 
 class WaveDurationTest : public ::testing::TestWithParam<DurationCase> {};

@@ -30,7 +30,13 @@ constexpr WORD kNoId = 0xFFFF;  // -1
 void PrintTo(const DialogCase& c, std::ostream* os) { *os << "dialog " << c.id; }
 
 const DialogCase kDialogs[] = {
-    {2000, 0x80C800C0, 8, 16, 174, 79, "Change Password",
+    {2000,
+     0x80C800C0,
+     8,
+     16,
+     174,
+     79,
+     "Change Password",
      {
          {100, "static", 0x50020000, "&Old Password:", 4, 3, 80, 14},
          {104, "edit", 0x50810020, "", 84, 3, 80, 14},
@@ -42,7 +48,13 @@ const DialogCase kDialogs[] = {
          {109, "button", 0x50010000, "&Help", 64, 59, 40, 14},
          {2, "button", 0x50010000, "Cancel", 124, 59, 40, 14},
      }},
-    {2001, 0x80C800C0, 250, 175, 170, 96, "<name of screensaver>",
+    {2001,
+     0x80C800C0,
+     250,
+     175,
+     170,
+     96,
+     "<name of screensaver>",
      {
          {kNoId, "static", 0x50020000,
           "The screen saver you are using is password protected.  You must type in the screen saver password to "
@@ -54,14 +66,26 @@ const DialogCase kDialogs[] = {
          {2, "button", 0x50010000, "Cancel", 111, 66, 40, 14},
          {108, "static", 0x50000003, "", 3, 3, 32, 32},
      }},
-    {2002, 0x80C800C0, 8, 16, 174, 79, "<name of screen saver>",
+    {2002,
+     0x80C800C0,
+     8,
+     16,
+     174,
+     79,
+     "<name of screen saver>",
      {
          {108, "static", 0x50000003, "", 3, 3, 0, 0},
          {kNoId, "static", 0x50020000, "Incorrect password;\n\nCheck your screen saver password and try again.", 40, 3,
           130, 40},
          {1, "button", 0x50010001, "OK", 70, 50, 40, 14},
      }},
-    {2003, 0x90C800C0, 91, 50, 121, 146, "Configure Pockmarks",
+    {2003,
+     0x90C800C0,
+     91,
+     50,
+     121,
+     146,
+     "Configure Pockmarks",
      {
          {101, "scrollbar", 0x50000000, "", 19, 25, 57, 10},
          {102, "button", 0x50010003, "Enable Sound", 30, 104, 58, 10},

@@ -83,7 +83,8 @@ TEST_P(IconDepthTest, EveryPixelAndMaskBitLandsInItsPlace)
     for (int y = 0; y < 2; ++y) {
         for (int x = 0; x < 8; ++x) {
             unsigned i = c.indices[static_cast<std::size_t>(y * 8 + x)];
-            EXPECT_EQ(icon->colour.pixel(x, y), gdi::MakePixel(static_cast<int>(i), static_cast<int>(2 * i), static_cast<int>(3 * i)))
+            EXPECT_EQ(icon->colour.pixel(x, y),
+                      gdi::MakePixel(static_cast<int>(i), static_cast<int>(2 * i), static_cast<int>(3 * i)))
                 << "pixel " << x << ", " << y;
             EXPECT_EQ(icon->clear(x, y), kMask[static_cast<std::size_t>(y * 8 + x)] != 0) << "mask " << x << ", " << y;
         }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -14,16 +15,14 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const char* const kGoodScript =
-    "STRINGTABLE\n"
-    "BEGIN\n"
-    "    1, \"one\"\n"
-    "END\n";
+const char* const kGoodScript = "STRINGTABLE\n"
+                                "BEGIN\n"
+                                "    1, \"one\"\n"
+                                "END\n";
 
-const char* const kGoodDefinition =
-    "NAME Tiny\n"
-    "EXPORTS\n"
-    "    TINYPROC @1\n";
+const char* const kGoodDefinition = "NAME Tiny\n"
+                                    "EXPORTS\n"
+                                    "    TINYPROC @1\n";
 
 struct RunResult {
     int status = -1;
@@ -42,10 +41,10 @@ RunResult RunTool(const std::string& script, const std::string& definition)
     std::ofstream(dir / "bad.rc") << script;
     std::ofstream(dir / "bad.def") << definition;
     std::ofstream(dir / "tiny.wav") << "RIFF";
-    std::string command = tool.string() + " --rc " + (dir / "bad.rc").string() + " --def " + (dir / "bad.def").string() +
-                          " --include " + dir.string() + " --resources-out " + (dir / "resources.cpp").string() +
-                          " --module-out " + (dir / "module.cpp").string() + " --exports-header exports.h 2> " +
-                          (dir / "errors.txt").string();
+    std::string command = tool.string() + " --rc " + (dir / "bad.rc").string() + " --def " +
+                          (dir / "bad.def").string() + " --include " + dir.string() + " --resources-out " +
+                          (dir / "resources.cpp").string() + " --module-out " + (dir / "module.cpp").string() +
+                          " --exports-header exports.h 2> " + (dir / "errors.txt").string();
     RunResult result;
     int status = std::system(command.c_str());
     result.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
@@ -92,19 +91,16 @@ const MistakeCase kMistakes[] = {
     {"unknown escape", "STRINGTABLE\nBEGIN\n\n  1, \"a\\qb\"\nEND\n", kGoodDefinition, "bad.rc:4:", "unknown escape"},
     {"unsupported directive", "// header\n#define IDC_X 5\n", kGoodDefinition, "bad.rc:2:", "unsupported directive"},
     {"file not found", "\nS1 WAVE \"missing.wav\"\n", kGoodDefinition, "bad.rc:2:", "cannot find"},
-    {"coordinate out of range", "1 DIALOG 0, 0, 70000, 10\nBEGIN\nEND\n", kGoodDefinition, "bad.rc:1:",
-     "out of range"},
+    {"coordinate out of range", "1 DIALOG 0, 0, 70000, 10\nBEGIN\nEND\n", kGoodDefinition, "bad.rc:1:", "out of range"},
     {"font flag without a font", "1 DIALOG 0, 0, 10, 10\nSTYLE DS_SETFONT\nBEGIN\nEND\n", kGoodDefinition,
      "bad.rc:1:", "no FONT"},
     {"comment not closed", "/* one\ntwo\n", kGoodDefinition, "bad.rc:1:", "comment is not closed"},
-    {"control kind other than CONTROL",
-     "1 DIALOG 0, 0, 10, 10\nBEGIN\n  PUSHBUTTON \"OK\", 1, 0, 0, 5, 5\nEND\n", kGoodDefinition, "bad.rc:3:",
-     "only CONTROL"},
-    {"resource defined twice", "\nS1 WAVE \"tiny.wav\"\ns1 wave \"tiny.wav\"\n", kGoodDefinition, "bad.rc:3:",
-     "defined twice"},
+    {"control kind other than CONTROL", "1 DIALOG 0, 0, 10, 10\nBEGIN\n  PUSHBUTTON \"OK\", 1, 0, 0, 5, 5\nEND\n",
+     kGoodDefinition, "bad.rc:3:", "only CONTROL"},
+    {"resource defined twice", "\nS1 WAVE \"tiny.wav\"\ns1 wave \"tiny.wav\"\n", kGoodDefinition,
+     "bad.rc:3:", "defined twice"},
     {"icon that is no icon file", "100 ICON \"tiny.wav\"\n", kGoodDefinition, "bad.rc:1:", "not an icon"},
-    {"unknown statement in the definition", kGoodScript, "NAME Tiny\nSEGMENTS x\n", "bad.def:2:",
-     "unknown statement"},
+    {"unknown statement in the definition", kGoodScript, "NAME Tiny\nSEGMENTS x\n", "bad.def:2:", "unknown statement"},
     {"ordinal used twice", kGoodScript, "NAME Tiny\nEXPORTS\n  A @1\n  B @1\n", "bad.def:4:", "used twice"},
     {"export without ordinal", kGoodScript, "NAME Tiny\nEXPORTS\n  A\n", "bad.def:3:", "@ordinal"},
     {"heap too large", kGoodScript, "NAME Tiny\n; comment\nHEAPSIZE 70000\n", "bad.def:3:", "out of range"},

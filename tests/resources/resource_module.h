@@ -24,6 +24,6 @@ public:
     }
 
 private:
-    PLATFORMMODULE module_{"Pockmark", "SCRNSAVE :Zerk-Pockmarks", "WINDOWS", 4000, 10000, nullptr, 0,
+    PLATFORMMODULE module_{"Pockmark",        "SCRNSAVE :Zerk-Pockmarks", "WINDOWS", 4000, 10000, nullptr, 0,
                            PockmarkResources, PockmarkResourceCount};
 };

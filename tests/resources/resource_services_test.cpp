@@ -98,7 +98,8 @@ TEST(ResourceServices, EveryLoadIsCountedUntilItsFree)
     ResourceModule module;
     std::vector<HGLOBAL> loaded;
     for (LPCSTR name : {"S1", "S2", "S1"})
-        loaded.push_back(LoadResource(ResourceModule::kInstance, FindResource(ResourceModule::kInstance, name, "WAVE")));
+        loaded.push_back(
+            LoadResource(ResourceModule::kInstance, FindResource(ResourceModule::kInstance, name, "WAVE")));
     loaded.push_back(LoadResource(ResourceModule::kInstance,
                                   FindResource(ResourceModule::kInstance, MAKEINTRESOURCE(2000), RT_DIALOG)));
     for (HGLOBAL handle : loaded)

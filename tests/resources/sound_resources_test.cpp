@@ -28,9 +28,15 @@ std::uint32_t Dword(std::span<const BYTE> data, std::size_t at)
     return data[at] | data[at + 1] << 8 | data[at + 2] << 16 | static_cast<std::uint32_t>(data[at + 3]) << 24;
 }
 
-std::uint16_t Word(std::span<const BYTE> data, std::size_t at) { return static_cast<std::uint16_t>(data[at] | data[at + 1] << 8); }
+std::uint16_t Word(std::span<const BYTE> data, std::size_t at)
+{
+    return static_cast<std::uint16_t>(data[at] | data[at + 1] << 8);
+}
 
-std::string Tag(std::span<const BYTE> data, std::size_t at) { return std::string(data.begin() + at, data.begin() + at + 4); }
+std::string Tag(std::span<const BYTE> data, std::size_t at)
+{
+    return std::string(data.begin() + at, data.begin() + at + 4);
+}
 
 class SoundResourceTest : public ::testing::TestWithParam<SoundCase> {
 protected:

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <cstdio>
 #include <fstream>
 #include <string>
@@ -35,7 +37,7 @@ protected:
         return lines;
     }
 
-    std::string path_ = ::testing::TempDir() + "resource_trace_test.txt";
+    std::string path_ = ::testing::TempDir() + "resource_trace_" + std::to_string(::getpid()) + ".txt";
     ResourceModule module_;
 };
 

@@ -17,12 +17,13 @@ ResourceId Numbered(LPCSTR predefined)
 
 std::string IdText(const ResourceId& id) { return id.number ? std::to_string(*id.number) : id.text; }
 
-Bytes ReadResourceFile(const FileSpec& spec, const std::string& scriptFile, const std::vector<std::string>& dirs)
+Bytes ReadResourceFile(const FileStatement& statement, const std::string& scriptFile,
+                       const std::vector<std::string>& dirs)
 {
     namespace fs = std::filesystem;
-    std::vector<fs::path> places{fs::path(scriptFile).parent_path() / spec.fileName};
+    std::vector<fs::path> places{fs::path(scriptFile).parent_path() / statement.fileName};
     for (const std::string& dir : dirs)
-        places.push_back(fs::path(dir) / spec.fileName);
+        places.push_back(fs::path(dir) / statement.fileName);
     for (const fs::path& place : places) {
         std::error_code error;
         if (!fs::is_regular_file(place, error))
@@ -30,10 +31,10 @@ Bytes ReadResourceFile(const FileSpec& spec, const std::string& scriptFile, cons
         std::ifstream in(place, std::ios::binary);
         Bytes data{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
         if (!in.is_open() || in.bad())
-            throw SourceError(spec.where, "cannot read '" + place.string() + "'");
+            throw SourceError(statement.where, "cannot read '" + place.string() + "'");
         return data;
     }
-    throw SourceError(spec.where, "cannot find the file '" + spec.fileName + "'");
+    throw SourceError(statement.where, "cannot find the file '" + statement.fileName + "'");
 }
 
 class Compiler {
@@ -45,11 +46,11 @@ public:
     std::vector<CompiledResource> run(const ResourceScript& script)
     {
         for (auto& [block, data] : EncodeStringBlocks(script.strings))
-            add(Numbered(RT_STRING), ResourceId{block, {}}, std::move(data), "string table block " + std::to_string(block),
-                script.strings.front().where);
-        for (const FileSpec& spec : script.files)
-            file(spec);
-        for (const DialogSpec& dialog : script.dialogs)
+            add(Numbered(RT_STRING), ResourceId{block, {}}, std::move(data),
+                "string table block " + std::to_string(block), script.strings.front().where);
+        for (const FileStatement& statement : script.files)
+            file(statement);
+        for (const DialogStatement& dialog : script.dialogs)
             add(Numbered(RT_DIALOG), dialog.name, EncodeDialog(dialog), "dialog " + IdText(dialog.name), dialog.where);
         return std::move(resources_);
     }
@@ -64,22 +65,22 @@ private:
         resources_.push_back(CompiledResource{std::move(type), std::move(name), std::move(data), std::move(origin)});
     }
 
-    void file(const FileSpec& spec)
+    void file(const FileStatement& statement)
     {
-        Bytes data = ReadResourceFile(spec, scriptFile_, dirs_);
-        if (!spec.icon) {
-            add(spec.type, spec.name, std::move(data), IdText(spec.type) + " " + IdText(spec.name) + " from " + spec.fileName,
-                spec.where);
+        Bytes data = ReadResourceFile(statement, scriptFile_, dirs_);
+        if (!statement.icon) {
+            add(statement.type, statement.name, std::move(data),
+                IdText(statement.type) + " " + IdText(statement.name) + " from " + statement.fileName, statement.where);
             return;
         }
-        IconResources icon = EncodeIcon(data, nextIconImage_, spec.where);
+        IconResources icon = EncodeIcon(data, nextIconImage_, statement.where);
         for (Bytes& image : icon.images) {
             add(Numbered(RT_ICON), ResourceId{nextIconImage_, {}}, std::move(image),
-                "icon image " + std::to_string(nextIconImage_) + " of icon " + IdText(spec.name), spec.where);
+                "icon image " + std::to_string(nextIconImage_) + " of icon " + IdText(statement.name), statement.where);
             ++nextIconImage_;
         }
-        add(Numbered(RT_GROUP_ICON), spec.name, std::move(icon.group), "icon " + IdText(spec.name) + " from " + spec.fileName,
-            spec.where);
+        add(Numbered(RT_GROUP_ICON), statement.name, std::move(icon.group),
+            "icon " + IdText(statement.name) + " from " + statement.fileName, statement.where);
     }
 
     const std::string& scriptFile_;

@@ -59,31 +59,36 @@ std::string ByteArray(const std::string& name, const Bytes& data)
 
 std::string ResourcesSource(const std::vector<CompiledResource>& resources, const std::string& scriptName)
 {
-    std::string out = "// Made by pockmark-rc from " + scriptName + ": edit the script, not this file.\n"
+    std::string out = "// Made by pockmark-rc from " + scriptName +
+                      ": edit the script, not this file.\n"
                       "#include \"kernel/module.h\"\n\nnamespace {\n\n";
     for (std::size_t i = 0; i < resources.size(); ++i)
-        out += "// " + resources[i].origin + "\n" + ByteArray("kResource" + std::to_string(i), resources[i].data) + "\n";
+        out +=
+            "// " + resources[i].origin + "\n" + ByteArray("kResource" + std::to_string(i), resources[i].data) + "\n";
     out += "}  // namespace\n\nextern const PLATFORMRESOURCE PockmarkResources[] = {\n";
     for (std::size_t i = 0; i < resources.size(); ++i) {
         std::string data = "kResource" + std::to_string(i);
         out += "    {" + IdExpression(resources[i].type, true) + ", " + IdExpression(resources[i].name, false) + ", " +
                data + ", sizeof " + data + "},\n";
     }
-    out += "};\n\nextern const std::size_t PockmarkResourceCount = sizeof PockmarkResources / sizeof PockmarkResources[0];\n";
+    out += "};\n\nextern const std::size_t PockmarkResourceCount = sizeof PockmarkResources / sizeof "
+           "PockmarkResources[0];\n";
     return out;
 }
 
 std::string ModuleSource(const ModuleDefinition& def, std::size_t resourceCount, const std::string& exportsHeader,
                          const std::string& definitionName)
 {
-    std::string out = "// Made by pockmark-rc from " + definitionName + ": edit the definition, not this file.\n"
+    std::string out = "// Made by pockmark-rc from " + definitionName +
+                      ": edit the definition, not this file.\n"
                       "#include \"kernel/module.h\"\n#include " +
                       Literal(exportsHeader) +
                       "\n\nextern const PLATFORMRESOURCE PockmarkResources[];\n\nnamespace {\n\n"
                       "// Each procedure passes through void (*)(), the type that converts to every other one.\n"
                       "const PLATFORMEXPORT kExports[] = {\n";
-    for (const ExportSpec& spec : def.exports)
-        out += "    {" + Literal(spec.name) + ", " + std::to_string(spec.ordinal) + ", (FARPROC)(void (*)())&" + spec.name + "},\n";
+    for (const ExportEntry& entry : def.exports)
+        out += "    {" + Literal(entry.name) + ", " + std::to_string(entry.ordinal) + ", (FARPROC)(void (*)())&" +
+               entry.name + "},\n";
     if (def.exports.empty())
         out += "    {nullptr, 0, nullptr},\n";
     out += "};\n\n}  // namespace\n\nextern const PLATFORMMODULE PockmarkModule = {\n";

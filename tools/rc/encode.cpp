@@ -1,10 +1,7 @@
 #include "encode.h"
 
+#include "text.h"
 #include "win31.h"
-
-#include <algorithm>
-#include <cctype>
-#include <string_view>
 
 namespace rc {
 
@@ -39,13 +36,10 @@ void PutText(Bytes& out, const std::string& text, const SourcePlace& where, cons
 // The predefined control classes travel as one byte.
 int ClassCode(const std::string& name)
 {
-    static const char* const kClasses[] = {"button", "edit", "static", "listbox", "scrollbar", "combobox"};
+    static const char* const kClasses[] = {"BUTTON", "EDIT", "STATIC", "LISTBOX", "SCROLLBAR", "COMBOBOX"};
+    const std::string upper = Upper(name);
     for (int i = 0; i < 6; ++i) {
-        std::string_view known = kClasses[i];
-        if (known.size() == name.size() &&
-            std::equal(known.begin(), known.end(), name.begin(), [](char a, char b) {
-                return a == std::tolower(static_cast<unsigned char>(b));
-            }))
+        if (upper == kClasses[i])
             return 0x80 + i;
     }
     return -1;
@@ -82,7 +76,7 @@ std::map<std::uint16_t, Bytes> EncodeStringBlocks(const std::vector<StringEntry>
     return blocks;
 }
 
-Bytes EncodeDialog(const DialogSpec& dialog)
+Bytes EncodeDialog(const DialogStatement& dialog)
 {
     std::uint32_t style = dialog.style;
     if (dialog.font)
@@ -102,7 +96,7 @@ Bytes EncodeDialog(const DialogSpec& dialog)
         PutWord(out, dialog.font->pointSize);
         PutText(out, dialog.font->face, dialog.where, "the face name");
     }
-    for (const ControlSpec& control : dialog.controls) {
+    for (const ControlStatement& control : dialog.controls) {
         for (std::int16_t v : {control.x, control.y, control.cx, control.cy})
             PutWord(out, static_cast<std::uint16_t>(v));
         PutWord(out, control.id);

@@ -16,7 +16,7 @@ using Bytes = std::vector<std::uint8_t>;
 std::map<std::uint16_t, Bytes> EncodeStringBlocks(const std::vector<StringEntry>& strings);
 
 // RT_DIALOG in the 16-bit template form, with its font when FONT was given.
-Bytes EncodeDialog(const DialogSpec& dialog);
+Bytes EncodeDialog(const DialogStatement& dialog);
 
 // An .ico file split into its images (RT_ICON, numbered from firstImageId)
 // and the directory that names them (RT_GROUP_ICON).

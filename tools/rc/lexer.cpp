@@ -218,9 +218,6 @@ private:
 
 }  // namespace
 
-std::vector<Token> Tokenize(const std::string& file, std::string_view source)
-{
-    return Lexer(file, source).run();
-}
+std::vector<Token> Tokenize(const std::string& file, std::string_view source) { return Lexer(file, source).run(); }
 
 }  // namespace rc

@@ -36,10 +36,10 @@ constexpr const char* kUsage =
 bool ParseOptions(int argc, char** argv, Options& options)
 {
     std::map<std::string, std::string*> single{{"--rc", &options.rc},
-                                              {"--def", &options.def},
-                                              {"--resources-out", &options.resourcesOut},
-                                              {"--module-out", &options.moduleOut},
-                                              {"--exports-header", &options.exportsHeader}};
+                                               {"--def", &options.def},
+                                               {"--resources-out", &options.resourcesOut},
+                                               {"--module-out", &options.moduleOut},
+                                               {"--exports-header", &options.exportsHeader}};
     for (int i = 1; i < argc; ++i) {
         std::string option = argv[i];
         if (i + 1 >= argc) {
@@ -100,9 +100,8 @@ int main(int argc, char** argv)
 
         namespace fs = std::filesystem;
         WriteText(options.resourcesOut, rc::ResourcesSource(resources, fs::path(options.rc).filename().string()));
-        WriteText(options.moduleOut,
-                  rc::ModuleSource(definition, resources.size(), options.exportsHeader,
-                                   fs::path(options.def).filename().string()));
+        WriteText(options.moduleOut, rc::ModuleSource(definition, resources.size(), options.exportsHeader,
+                                                      fs::path(options.def).filename().string()));
     } catch (const rc::SourceError& error) {
         std::cerr << error.what() << "\n";
         return 1;

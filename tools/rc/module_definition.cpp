@@ -1,6 +1,7 @@
 #include "module_definition.h"
 
 #include "source_error.h"
+#include "text.h"
 
 #include <algorithm>
 #include <cctype>
@@ -9,13 +10,6 @@
 namespace rc {
 
 namespace {
-
-std::string Upper(std::string text)
-{
-    for (char& c : text)
-        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return text;
-}
 
 // The words of one line: bare words, and texts in single or double quotes (a
 // doubled quote inside stands for one). A ';' outside quotes starts a comment.
@@ -58,7 +52,8 @@ std::vector<std::string> Words(const std::string& line, const SourcePlace& where
 
 std::uint16_t Number(const std::string& word, unsigned low, const SourcePlace& where, const std::string& what)
 {
-    if (word.empty() || word.size() > 5 || !std::all_of(word.begin(), word.end(), [](char c) { return std::isdigit(static_cast<unsigned char>(c)); }))
+    if (word.empty() || word.size() > 5 ||
+        !std::all_of(word.begin(), word.end(), [](char c) { return std::isdigit(static_cast<unsigned char>(c)); }))
         throw SourceError(where, what + " must be a number, not '" + word + "'");
     unsigned long value = std::stoul(word);
     if (value < low || value > 65535)
@@ -142,8 +137,8 @@ private:
     // Segment attributes mean nothing to a native program, but they must be real ones.
     static void segmentOptions(const std::vector<std::string>& words, const SourcePlace& where)
     {
-        static const char* const kOptions[] = {"MULTIPLE", "SINGLE",      "NONE", "MOVEABLE", "FIXED",
-                                               "PRELOAD",  "LOADONCALL",  "DISCARDABLE", "PURE", "IMPURE"};
+        static const char* const kOptions[] = {"MULTIPLE", "SINGLE",     "NONE",        "MOVEABLE", "FIXED",
+                                               "PRELOAD",  "LOADONCALL", "DISCARDABLE", "PURE",     "IMPURE"};
         if (words.size() < 2)
             throw SourceError(where, Upper(words[0]) + " needs at least one attribute");
         for (std::size_t i = 1; i < words.size(); ++i) {
@@ -156,16 +151,15 @@ private:
     // NAME @ordinal, with the ordinal written "@1" or "@ 1".
     void exportEntry(const std::vector<std::string>& words, const SourcePlace& where)
     {
-        ExportSpec spec;
-        spec.name = words[0];
-        if (spec.name.find('=') != std::string::npos)
+        ExportEntry entry;
+        entry.name = words[0];
+        if (entry.name.find('=') != std::string::npos)
             throw SourceError(where, "internal names ('=') are not supported in EXPORTS");
-        bool identifier = !std::isdigit(static_cast<unsigned char>(spec.name[0])) &&
-                          std::all_of(spec.name.begin(), spec.name.end(), [](char c) {
-                              return std::isalnum(static_cast<unsigned char>(c)) || c == '_';
-                          });
+        bool identifier = !std::isdigit(static_cast<unsigned char>(entry.name[0])) &&
+                          std::all_of(entry.name.begin(), entry.name.end(),
+                                      [](char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_'; });
         if (!identifier)
-            throw SourceError(where, "'" + spec.name + "' is not a procedure name");
+            throw SourceError(where, "'" + entry.name + "' is not a procedure name");
         std::string ordinal;
         if (words.size() == 2 && words[1].size() > 1 && words[1][0] == '@')
             ordinal = words[1].substr(1);
@@ -173,14 +167,14 @@ private:
             ordinal = words[2];
         else
             throw SourceError(where, "expected 'NAME @ordinal' in EXPORTS");
-        spec.ordinal = Number(ordinal, 1, where, "ordinal");
-        for (const ExportSpec& other : def_.exports) {
-            if (Upper(other.name) == Upper(spec.name))
-                throw SourceError(where, "'" + spec.name + "' is exported twice");
-            if (other.ordinal == spec.ordinal)
+        entry.ordinal = Number(ordinal, 1, where, "ordinal");
+        for (const ExportEntry& other : def_.exports) {
+            if (Upper(other.name) == Upper(entry.name))
+                throw SourceError(where, "'" + entry.name + "' is exported twice");
+            if (other.ordinal == entry.ordinal)
                 throw SourceError(where, "ordinal " + ordinal + " is used twice");
         }
-        def_.exports.push_back(std::move(spec));
+        def_.exports.push_back(std::move(entry));
     }
 
     const std::string& file_;

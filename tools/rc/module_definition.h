@@ -8,7 +8,7 @@
 
 namespace rc {
 
-struct ExportSpec {
+struct ExportEntry {
     std::string name;
     std::uint16_t ordinal = 0;
 };
@@ -19,7 +19,7 @@ struct ModuleDefinition {
     std::string exeType;
     std::uint16_t heapSize = 0;
     std::uint16_t stackSize = 0;
-    std::vector<ExportSpec> exports;
+    std::vector<ExportEntry> exports;
 };
 
 // Reads the file's text; a mistake throws a SourceError that names file and line.

@@ -2,6 +2,7 @@
 
 #include "lexer.h"
 #include "symbols.h"
+#include "text.h"
 
 #include <algorithm>
 #include <cctype>
@@ -10,25 +11,18 @@ namespace rc {
 
 namespace {
 
-std::string Upper(std::string text)
-{
-    for (char& c : text)
-        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return text;
-}
-
 bool IsLoadOption(const std::string& word)
 {
-    static const char* const kOptions[] = {"PRELOAD", "LOADONCALL", "FIXED", "MOVEABLE",
-                                           "DISCARDABLE", "PURE", "IMPURE"};
+    static const char* const kOptions[] = {"PRELOAD",     "LOADONCALL", "FIXED", "MOVEABLE",
+                                           "DISCARDABLE", "PURE",       "IMPURE"};
     return std::find(std::begin(kOptions), std::end(kOptions), word) != std::end(kOptions);
 }
 
 // Statements of full resource scripts that this compiler does not take.
 bool IsUnsupportedKind(const std::string& word)
 {
-    static const char* const kKinds[] = {"CURSOR", "BITMAP", "MENU", "MENUEX", "ACCELERATORS", "RCDATA",
-                                         "VERSIONINFO", "FONT", "DIALOGEX", "MESSAGETABLE"};
+    static const char* const kKinds[] = {"CURSOR", "BITMAP",      "MENU", "MENUEX",   "ACCELERATORS",
+                                         "RCDATA", "VERSIONINFO", "FONT", "DIALOGEX", "MESSAGETABLE"};
     return std::find(std::begin(kKinds), std::end(kKinds), word) != std::end(kKinds);
 }
 
@@ -55,15 +49,11 @@ private:
         switch (token.kind) {
         case TokenKind::Text: return "text \"" + token.text + "\"";
         case TokenKind::End: return "the end of the file";
-        case TokenKind::Directive: return "'" + token.text + "'";
         default: return "'" + token.text + "'";
         }
     }
 
-    bool isKeyword(const char* word) const
-    {
-        return peek().kind == TokenKind::Name && Upper(peek().text) == word;
-    }
+    bool isKeyword(const char* word) const { return peek().kind == TokenKind::Name && Upper(peek().text) == word; }
     bool isPunct(char c) const { return peek().kind == TokenKind::Punct && peek().text[0] == c; }
 
     void expectPunct(char c, const char* what)
@@ -188,7 +178,8 @@ private:
     {
         const Token& token = peek();
         std::string text = token.text;
-        text.erase(std::remove_if(text.begin(), text.end(), [](char c) { return std::isspace(static_cast<unsigned char>(c)); }),
+        text.erase(std::remove_if(text.begin(), text.end(),
+                                  [](char c) { return std::isspace(static_cast<unsigned char>(c)); }),
                    text.end());
         if (text != "#include<windows.h>" && text != "#include\"windows.h\"")
             fail("unsupported directive '" + token.text + "' (only #include <windows.h> is known)");
@@ -234,34 +225,34 @@ private:
     void file(bool icon, ResourceId type, ResourceId name, const SourcePlace& where)
     {
         loadOptions();
-        FileSpec spec{icon, std::move(type), std::move(name), expectText("a file name"), where};
-        script_.files.push_back(std::move(spec));
+        FileStatement resource{icon, std::move(type), std::move(name), expectText("a file name"), where};
+        script_.files.push_back(std::move(resource));
     }
 
     void dialog(ResourceId name, const SourcePlace& where)
     {
         take();  // DIALOG
         loadOptions();
-        DialogSpec spec;
-        spec.name = std::move(name);
-        spec.where = where;
-        spec.x = coordinate("dialog x");
+        DialogStatement parsed;
+        parsed.name = std::move(name);
+        parsed.where = where;
+        parsed.x = coordinate("dialog x");
         expectPunct(',', "after the dialog's x");
-        spec.y = coordinate("dialog y");
+        parsed.y = coordinate("dialog y");
         expectPunct(',', "after the dialog's y");
-        spec.cx = coordinate("dialog width");
+        parsed.cx = coordinate("dialog width");
         expectPunct(',', "after the dialog's width");
-        spec.cy = coordinate("dialog height");
-        dialogOptions(spec);
+        parsed.cy = coordinate("dialog height");
+        dialogOptions(parsed);
         expectBegin("to open the dialog's controls");
         while (!atEnd())
-            spec.controls.push_back(control());
-        if (spec.controls.size() > 255)
+            parsed.controls.push_back(control());
+        if (parsed.controls.size() > 255)
             throw SourceError(where, "a dialog holds at most 255 controls");
-        script_.dialogs.push_back(std::move(spec));
+        script_.dialogs.push_back(std::move(parsed));
     }
 
-    void dialogOptions(DialogSpec& spec)
+    void dialogOptions(DialogStatement& dialog)
     {
         bool styled = false;
         bool captioned = false;
@@ -270,23 +261,23 @@ private:
                 if (styled)
                     fail("STYLE is given twice");
                 take();
-                spec.style = dword("style");
+                dialog.style = dword("style");
                 styled = true;
             } else if (isKeyword("CAPTION")) {
                 if (captioned)
                     fail("CAPTION is given twice");
                 take();
-                spec.caption = expectText("the caption");
+                dialog.caption = expectText("the caption");
                 captioned = true;
             } else if (isKeyword("FONT")) {
-                if (spec.font)
+                if (dialog.font)
                     fail("FONT is given twice");
                 take();
-                FontSpec font;
+                FontStatement font;
                 font.pointSize = static_cast<std::uint16_t>(ranged(1, 32767, "point size"));
                 expectPunct(',', "after the point size");
                 font.face = expectText("the font's face name");
-                spec.font = std::move(font);
+                dialog.font = std::move(font);
             } else if (isKeyword("MENU") || isKeyword("CLASS")) {
                 fail(Upper(peek().text) + " is not supported in a dialog");
             } else {
@@ -295,31 +286,31 @@ private:
         }
     }
 
-    ControlSpec control()
+    ControlStatement control()
     {
         if (!isKeyword("CONTROL"))
             fail("expected CONTROL, found " + Describe(peek()) + " (only CONTROL statements are supported)");
-        ControlSpec spec;
-        spec.where = here();
+        ControlStatement parsed;
+        parsed.where = here();
         take();
-        spec.text = expectText("the control's text");
+        parsed.text = expectText("the control's text");
         expectPunct(',', "after the control's text");
-        spec.id = word("control id");
+        parsed.id = word("control id");
         expectPunct(',', "after the control id");
-        spec.className = expectText("the control's class");
-        if (spec.className.empty())
-            throw SourceError(spec.where, "the control's class is empty");
+        parsed.className = expectText("the control's class");
+        if (parsed.className.empty())
+            throw SourceError(parsed.where, "the control's class is empty");
         expectPunct(',', "after the control's class");
-        spec.style = dword("style");
+        parsed.style = dword("style");
         expectPunct(',', "after the control's style");
-        spec.x = coordinate("control x");
+        parsed.x = coordinate("control x");
         expectPunct(',', "after the control's x");
-        spec.y = coordinate("control y");
+        parsed.y = coordinate("control y");
         expectPunct(',', "after the control's y");
-        spec.cx = coordinate("control width");
+        parsed.cx = coordinate("control width");
         expectPunct(',', "after the control's width");
-        spec.cy = coordinate("control height");
-        return spec;
+        parsed.cy = coordinate("control height");
+        return parsed;
     }
 
     const std::string& file_;
@@ -330,9 +321,6 @@ private:
 
 }  // namespace
 
-ResourceScript ParseScript(const std::string& file, const std::string& source)
-{
-    return Parser(file, source).run();
-}
+ResourceScript ParseScript(const std::string& file, const std::string& source) { return Parser(file, source).run(); }
 
 }  // namespace rc

@@ -26,7 +26,7 @@ struct StringEntry {
     SourcePlace where;
 };
 
-struct ControlSpec {
+struct ControlStatement {
     std::string text;
     std::uint16_t id = 0;
     std::string className;
@@ -35,24 +35,24 @@ struct ControlSpec {
     SourcePlace where;
 };
 
-struct FontSpec {
+struct FontStatement {
     std::uint16_t pointSize = 0;
     std::string face;
 };
 
-struct DialogSpec {
+struct DialogStatement {
     ResourceId name;
     std::uint32_t style = 0;
     std::int16_t x = 0, y = 0, cx = 0, cy = 0;
     std::string caption;
-    std::optional<FontSpec> font;
-    std::vector<ControlSpec> controls;
+    std::optional<FontStatement> font;
+    std::vector<ControlStatement> controls;
     SourcePlace where;
 };
 
 // A resource whose content comes from a file: an icon, or a resource of a type
 // the script names itself (such as WAVE).
-struct FileSpec {
+struct FileStatement {
     bool icon = false;
     ResourceId type;  // for a resource of the script's own type
     ResourceId name;
@@ -62,8 +62,8 @@ struct FileSpec {
 
 struct ResourceScript {
     std::vector<StringEntry> strings;
-    std::vector<DialogSpec> dialogs;
-    std::vector<FileSpec> files;
+    std::vector<DialogStatement> dialogs;
+    std::vector<FileStatement> files;
 };
 
 // Reads the script; a mistake throws a SourceError that names file and line.

@@ -1,0 +1,427 @@
+#include "sdl_backend.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstdlib>
+
+namespace display {
+
+std::optional<double> ParsePace(std::string_view text)
+{
+    double pace = 0;
+    auto [end, failure] = std::from_chars(text.data(), text.data() + text.size(), pace);
+    if (text.empty() || failure != std::errc() || end != text.data() + text.size() || !std::isfinite(pace) ||
+        pace < 0)
+        return std::nullopt;
+    return pace;
+}
+
+std::optional<unsigned long> ParseWindowId(std::string_view text)
+{
+    int base = 10;
+    if (text.starts_with("0x") || text.starts_with("0X")) {
+        base = 16;
+        text.remove_prefix(2);
+    }
+    unsigned long id = 0;
+    auto [end, failure] = std::from_chars(text.data(), text.data() + text.size(), id, base);
+    if (text.empty() || failure != std::errc() || end != text.data() + text.size() || id == 0)
+        return std::nullopt;
+    return id;
+}
+
+bool SdlSettingsFromEnvironment(SdlSettings& settings, std::string& error)
+{
+    if (const char* pace = std::getenv("POCKMARK_PACE"); pace && *pace) {
+        std::optional<double> parsed = ParsePace(pace);
+        if (!parsed) {
+            error = "POCKMARK_PACE must be a number of screens per second (0 for no pacing), not \"" +
+                    std::string(pace) + "\"";
+            return false;
+        }
+        settings.pace = *parsed;
+    }
+    if (const char* window = std::getenv("XSCREENSAVER_WINDOW"); window && *window) {
+        settings.foreignWindow = ParseWindowId(window);
+        if (!settings.foreignWindow) {
+            error = "XSCREENSAVER_WINDOW must be a window id, decimal or 0x hexadecimal, not \"" +
+                    std::string(window) + "\"";
+            return false;
+        }
+    }
+    return true;
+}
+
+}  // namespace display
+
+#ifdef POCKMARK_HAVE_SDL
+
+#include "desktop.h"
+#include "pacing.h"
+#include "sdl_audio.h"
+#include "sdl_canvas.h"
+#include "sdl_damage.h"
+#include "sdl_handles.h"
+#include "sdl_input.h"
+#include "x11_connection_watch.h"
+#include "x11_desktop_grab.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cstdint>
+#include <cstdio>
+#include <thread>
+
+namespace display {
+
+namespace {
+
+using SteadyClock = std::chrono::steady_clock;
+
+// Screen coordinates are signed 16-bit.
+constexpr int kLargestSide = 32767;
+
+// The union of every monitor's bounds.
+std::optional<gdi::Rect> EveryMonitor(std::string& error)
+{
+    int count = SDL_GetNumVideoDisplays();
+    std::optional<gdi::Rect> area;
+    for (int i = 0; i < count; ++i) {
+        SDL_Rect bounds{};
+        if (SDL_GetDisplayBounds(i, &bounds) != 0 || bounds.w < 1 || bounds.h < 1)
+            continue;
+        gdi::Rect monitor{bounds.x, bounds.y, bounds.x + bounds.w, bounds.y + bounds.h};
+        area = !area ? monitor
+                     : gdi::Rect{std::min(area->left, monitor.left), std::min(area->top, monitor.top),
+                                 std::max(area->right, monitor.right), std::max(area->bottom, monitor.bottom)};
+    }
+    if (!area)
+        error = "the display has no monitor: " + SdlError();
+    return area;
+}
+
+bool SizeFits(int width, int height, std::string& error)
+{
+    if (width <= kLargestSide && height <= kLargestSide)
+        return true;
+    error = "the screen is " + std::to_string(width) + " x " + std::to_string(height) +
+            " pixels, more than the " + std::to_string(kLargestSide) + " a side that the saver can draw on";
+    return false;
+}
+
+// The picture the screen starts as when the real desktop is not at hand.
+gdi::Surface StandInDesktop(int width, int height, const std::string& path)
+{
+    if (!path.empty()) {
+        std::string error;
+        if (std::optional<gdi::Surface> picture = LoadDesktopPicture(path, width, height, error))
+            return std::move(*picture);
+        std::fprintf(stderr, "pockmark: %s; showing the default desktop instead\n", error.c_str());
+    }
+    return DefaultDesktop(width, height);
+}
+
+// The picture from its top left on a width x height screen: cropped where it
+// is larger, black where it is smaller.
+gdi::Surface Fitted(gdi::Surface picture, int width, int height)
+{
+    if (picture.width() == width && picture.height() == height)
+        return picture;
+    gdi::Surface fitted(width, height);
+    gdi::Rect common = fitted.bounds().intersected(picture.bounds());
+    for (int y = common.top; y < common.bottom; ++y)
+        std::copy(picture.row(y), picture.row(y) + common.right, fitted.row(y));
+    return fitted;
+}
+
+// Where the pointer is on the window.
+POINT PointerOn(SDL_Window* window)
+{
+    int x = 0;
+    int y = 0;
+    int left = 0;
+    int top = 0;
+    SDL_GetGlobalMouseState(&x, &y);
+    SDL_GetWindowPosition(window, &left, &top);
+    return POINT{static_cast<std::int16_t>(x - left), static_cast<std::int16_t>(y - top)};
+}
+
+// The desktop under area: the root window's pixels on X11, else the stand-in.
+gdi::Surface DesktopUnder(const gdi::Rect& area, const std::string& path)
+{
+    if (std::string_view(SDL_GetCurrentVideoDriver()) != "x11")
+        return StandInDesktop(area.width(), area.height(), path);
+    std::string error;
+    if (std::optional<gdi::Surface> grabbed = GrabX11Desktop(area, error))
+        return std::move(*grabbed);
+    std::fprintf(stderr, "pockmark: %s; showing %s instead\n", error.c_str(),
+                 path.empty() ? "the default desktop" : path.c_str());
+    return StandInDesktop(area.width(), area.height(), path);
+}
+
+}  // namespace
+
+class SdlBackend final : public Backend {
+public:
+    SdlBackend(SdlSubsystem video, std::unique_ptr<SdlCanvas> canvas, gdi::Surface desktop, POINT pointer,
+               SdlSettings settings);
+    ~SdlBackend() override;
+    SdlBackend(const SdlBackend&) = delete;
+    SdlBackend& operator=(const SdlBackend&) = delete;
+
+    gdi::Surface& surface() override { return screen_; }
+    // Counted for the pace; when a frame's worth is drawn, it is shown.
+    void damage(const gdi::Rect& area) override;
+
+    DWORD now() const override { return static_cast<DWORD>(SDL_GetTicks64() - start_); }
+
+    void play(const mmsystem::PcmSound& sound) override { audio_.play(sound); }
+    void stop() override { audio_.stop(); }
+
+    std::optional<InputEvent> wait(std::optional<DWORD> deadline) override;
+
+    void warpCursor(int x, int y) override;
+    void showCursor(bool shown) override { SDL_ShowCursor(shown ? SDL_ENABLE : SDL_DISABLE); }
+    void grabInput(bool grab) override;
+    POINT initialCursor() override { return input_.position(); }
+
+private:
+    bool dirty() const { return exposed_ || !damage_.empty(); }
+    std::chrono::microseconds untilNextFrame() const;
+    void present();
+    void handle(const SDL_Event& event);
+    // The display went away; connected says whether the X connection still works.
+    void lost(bool connected);
+    std::optional<InputEvent> waitWithoutDisplay(std::optional<DWORD> deadline);
+
+    // Declared in the order they are made; released the other way round.
+    SdlSubsystem video_;
+    std::unique_ptr<SdlCanvas> canvas_;
+    gdi::Surface screen_;
+    std::function<void()> onLost_;
+    bool inputDelivered_;
+    Uint64 start_;
+    Pacer pacer_;
+    DamageList damage_;
+    SdlInput input_;
+    SdlAudio audio_;
+    X11ConnectionWatch watch_;
+    SteadyClock::time_point lastFrame_{};
+    bool exposed_ = false;
+    bool grabbed_ = false;
+    bool lost_ = false;
+};
+
+SdlBackend::SdlBackend(SdlSubsystem video, std::unique_ptr<SdlCanvas> canvas, gdi::Surface desktop, POINT pointer,
+                       SdlSettings settings)
+    : video_(std::move(video)),
+      canvas_(std::move(canvas)),
+      screen_(std::move(desktop)),
+      onLost_(std::move(settings.onLost)),
+      inputDelivered_(!settings.foreignWindow),
+      start_(SDL_GetTicks64()),
+      pacer_(screen_.width(), screen_.height(), settings.pace, canvas_->refreshHz()),
+      input_(screen_.width(), screen_.height(), pointer.x, pointer.y),
+      watch_([this] { lost(false); })
+{
+    // Keys come as key events; SDL's text input (and any input method) is not wanted.
+    SDL_StopTextInput();
+    damage_.add(screen_.bounds());
+    present();
+}
+
+SdlBackend::~SdlBackend() { grabInput(false); }
+
+void SdlBackend::damage(const gdi::Rect& area)
+{
+    gdi::Rect changed = area.intersected(screen_.bounds());
+    if (changed.empty())
+        return;
+    damage_.add(changed);
+    if (pacer_.drawn(static_cast<std::int64_t>(changed.width()) * changed.height())) {
+        std::this_thread::sleep_for(untilNextFrame());
+        present();
+    }
+}
+
+std::chrono::microseconds SdlBackend::untilNextFrame() const
+{
+    auto since = std::chrono::duration_cast<std::chrono::microseconds>(SteadyClock::now() - lastFrame_);
+    return pacer_.untilNextFrame(since);
+}
+
+void SdlBackend::present()
+{
+    canvas_->upload(screen_, damage_.rects());
+    canvas_->present();
+    damage_.clear();
+    exposed_ = false;
+    pacer_.shown();
+    lastFrame_ = SteadyClock::now();
+}
+
+std::optional<InputEvent> SdlBackend::wait(std::optional<DWORD> deadline)
+{
+    for (;;) {
+        if (lost_)
+            return waitWithoutDisplay(deadline);
+        if (std::optional<InputEvent> event = input_.next())
+            return event;
+        std::chrono::microseconds frame = untilNextFrame();
+        if (dirty() && frame.count() == 0)
+            present();
+        // Block until an event, the deadline, or the moment a waiting frame may be shown.
+        std::optional<std::int64_t> timeoutMs;
+        if (deadline)
+            timeoutMs = std::max<std::int64_t>(static_cast<std::int32_t>(*deadline - now()), 0);
+        if (dirty()) {
+            std::int64_t frameMs = (frame.count() + 999) / 1000;
+            timeoutMs = timeoutMs ? std::min(*timeoutMs, frameMs) : frameMs;
+        }
+        SDL_Event event;
+        int got = timeoutMs ? SDL_WaitEventTimeout(&event, static_cast<int>(std::min<std::int64_t>(*timeoutMs, 0x7FFFFFFF)))
+                            : SDL_WaitEvent(&event);
+        if (got) {
+            handle(event);
+            continue;
+        }
+        if (!timeoutMs) {  // waiting without a timeout failed: the event queue is gone
+            lost(true);
+            continue;
+        }
+        if (deadline && static_cast<std::int32_t>(*deadline - now()) <= 0)
+            return std::nullopt;
+    }
+}
+
+void SdlBackend::handle(const SDL_Event& event)
+{
+    switch (event.type) {
+    case SDL_QUIT:  // the session or the window system is ending
+        lost(true);
+        break;
+    case SDL_WINDOWEVENT:
+        switch (event.window.event) {
+        case SDL_WINDOWEVENT_CLOSE:  // someone closed the saver's window
+            lost(true);
+            break;
+        case SDL_WINDOWEVENT_EXPOSED:  // the window lost its contents: show the whole screen again
+            exposed_ = true;
+            break;
+        default:  // moves, focus and the like change nothing here
+            break;
+        }
+        break;
+    case SDL_KEYDOWN:
+    case SDL_KEYUP:
+    case SDL_MOUSEMOTION:
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP:  // input, unless xscreensaver owns it
+        if (inputDelivered_)
+            input_.translate(event);
+        break;
+    default:  // nothing the platform needs
+        break;
+    }
+}
+
+void SdlBackend::lost(bool connected)
+{
+    if (lost_)
+        return;
+    lost_ = true;
+    if (connected)
+        grabInput(false);
+    std::fprintf(stderr, "%.*s\n", static_cast<int>(kDisplayLostMessage.size()), kDisplayLostMessage.data());
+    if (onLost_) {
+        onLost_();
+        return;
+    }
+    std::fflush(nullptr);
+    std::_Exit(1);
+}
+
+std::optional<InputEvent> SdlBackend::waitWithoutDisplay(std::optional<DWORD> deadline)
+{
+    if (deadline) {
+        std::int32_t left = static_cast<std::int32_t>(*deadline - now());
+        if (left > 0)
+            std::this_thread::sleep_for(std::chrono::milliseconds(left));
+    }
+    return std::nullopt;
+}
+
+void SdlBackend::warpCursor(int x, int y)
+{
+    POINT at = input_.position();
+    if (!inputDelivered_ || lost_ || (at.x == x && at.y == y))
+        return;
+    SDL_WarpMouseInWindow(canvas_->window(), x, y);
+    input_.warped(x, y);
+}
+
+void SdlBackend::grabInput(bool grab)
+{
+    if (!inputDelivered_ || grab == grabbed_ || (grab && lost_))
+        return;
+    SDL_bool on = grab ? SDL_TRUE : SDL_FALSE;
+    SDL_SetWindowGrab(canvas_->window(), on);
+    SDL_SetWindowKeyboardGrab(canvas_->window(), on);
+    grabbed_ = grab;
+}
+
+std::unique_ptr<Backend> OpenSdlBackend(SdlSettings settings, std::string& error)
+{
+    // A terminating signal ends the program as usual rather than posing as a closed window.
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    // The system's own blanking and locking stay in force while the saver runs.
+    SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
+    SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
+    // The first click on the window is a click, not only its activation.
+    SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
+    SdlSubsystem video(SDL_INIT_VIDEO);
+    if (!video.started()) {
+        error = "cannot open a display (" + SdlError() + "); set POCKMARK_DISPLAY=headless:640x480 to run without one";
+        return nullptr;
+    }
+    std::unique_ptr<SdlCanvas> canvas;
+    gdi::Surface desktop;
+    if (settings.foreignWindow) {
+        // xscreensaver's window already covers the desktop, so there is none to grab.
+        canvas = SdlCanvas::Adopt(*settings.foreignWindow, error);
+        if (!canvas || !SizeFits(canvas->width(), canvas->height(), error))
+            return nullptr;
+        desktop = StandInDesktop(canvas->width(), canvas->height(), settings.desktopPath);
+    } else {
+        std::optional<gdi::Rect> area = EveryMonitor(error);
+        if (!area || !SizeFits(area->width(), area->height(), error))
+            return nullptr;
+        // Read before the window is there to hide it.
+        desktop = DesktopUnder(*area, settings.desktopPath);
+        canvas = SdlCanvas::Cover(*area, error);
+        if (!canvas)
+            return nullptr;
+    }
+    // The window is the screen, even where the window system made it another size than asked.
+    desktop = Fitted(std::move(desktop), canvas->width(), canvas->height());
+    POINT pointer = PointerOn(canvas->window());
+    return std::make_unique<SdlBackend>(std::move(video), std::move(canvas), std::move(desktop), pointer,
+                                        std::move(settings));
+}
+
+}  // namespace display
+
+#else  // no SDL in this build
+
+namespace display {
+
+std::unique_ptr<Backend> OpenSdlBackend(SdlSettings, std::string& error)
+{
+    error = "cannot open a display: this build has no SDL display; set POCKMARK_DISPLAY=headless:640x480 to run "
+            "without one";
+    return nullptr;
+}
+
+}  // namespace display
+
+#endif  // POCKMARK_HAVE_SDL

@@ -1,0 +1,65 @@
+#!/usr/bin/env bash
+# Runs a command against a private virtual X server (Xvfb), so that the tests
+# of the real display have a screen to open:
+#
+#   scripts/xvfb-run-tests.sh ctest --test-dir build --output-on-failure
+#
+# The server gets the first free display from :99 up, a 1024 x 768 screen of
+# 24-bit colour, and goes away however the command ends. The command sees
+# DISPLAY, SDL_AUDIODRIVER=dummy (sound takes its time, silently) and
+# POCKMARK_XVFB, which lets the display tests draw on the server's desktop.
+set -euo pipefail
+
+if (($# == 0)); then
+    echo "usage: $0 COMMAND [ARGS...]" >&2
+    exit 2
+fi
+if ! command -v Xvfb >/dev/null; then
+    echo "$0: Xvfb is not installed (scripts/setup.sh installs it)" >&2
+    exit 2
+fi
+
+log=$(mktemp -t pockmark-xvfb-XXXXXX.log)
+server=
+stop_server() {
+    if [[ -n "$server" ]]; then
+        kill "$server" 2>/dev/null || true
+        wait "$server" 2>/dev/null || true
+    fi
+    server=
+}
+trap 'stop_server; rm -f "$log"' EXIT
+trap 'exit 130' INT
+trap 'exit 143' TERM
+
+# Starts Xvfb on display :$1; true once its socket is there (within about
+# five seconds), false when it ended (the display was taken) or never got ready.
+start_server() {
+    Xvfb ":$1" -screen 0 1024x768x24 -nolisten tcp -noreset >"$log" 2>&1 &
+    server=$!
+    for _ in $(seq 50); do
+        [[ -S /tmp/.X11-unix/X$1 ]] && return 0
+        kill -0 "$server" 2>/dev/null || break
+        sleep 0.1
+    done
+    stop_server
+    return 1
+}
+
+number=99
+until [[ ! -e /tmp/.X${number}-lock && ! -e /tmp/.X11-unix/X${number} ]] && start_server "$number"; do
+    number=$((number + 1))
+    if ((number > 120)); then
+        echo "$0: no free display for Xvfb from :99 to :120" >&2
+        exit 1
+    fi
+done
+display=":${number}"
+
+export DISPLAY="$display"
+export SDL_AUDIODRIVER=dummy
+export POCKMARK_XVFB="$display"
+unset XSCREENSAVER_WINDOW WAYLAND_DISPLAY
+status=0
+"$@" || status=$?
+exit "$status"

@@ -1,0 +1,390 @@
+// The real display against a real X server. These tests draw on the server's
+// desktop, so they run only under scripts/xvfb-run-tests.sh (POCKMARK_XVFB),
+// one at a time however many test programs share the server.
+#if defined(POCKMARK_HAVE_SDL) && defined(POCKMARK_HAVE_X11)
+
+#include "display/sdl_backend.h"
+#include "display/x11_desktop_grab.h"
+
+#include "display_fixtures.h"
+
+#include <SDL.h>
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <memory>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace display_test {
+namespace {
+
+using display::InputEvent;
+using Type = InputEvent::Type;
+
+struct CloseDisplay {
+    void operator()(Display* display) const { XCloseDisplay(display); }
+};
+
+// Holds the test X server for this test alone, across test programs.
+class ServerLock {
+public:
+    explicit ServerLock(const std::string& display)
+    {
+        std::string name;
+        for (char c : display)
+            name += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
+        fd_ = open(("/tmp/pockmark-xvfb-test-" + name + ".lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+        if (fd_ >= 0)
+            flock(fd_, LOCK_EX);
+    }
+    ~ServerLock()
+    {
+        if (fd_ >= 0)
+            close(fd_);
+    }
+    ServerLock(const ServerLock&) = delete;
+    ServerLock& operator=(const ServerLock&) = delete;
+
+private:
+    int fd_ = -1;
+};
+
+class RealDisplayTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        const char* server = std::getenv("POCKMARK_XVFB");
+        if (!server || !*server)
+            GTEST_SKIP() << "needs the test X server: run under scripts/xvfb-run-tests.sh";
+        x_.reset(XOpenDisplay(nullptr));
+        if (!x_)
+            GTEST_SKIP() << "cannot connect to the X display " << (std::getenv("DISPLAY") ? std::getenv("DISPLAY") : "");
+        lock_ = std::make_unique<ServerLock>(server);
+        setenv("SDL_VIDEODRIVER", "x11", 1);
+        setenv("SDL_AUDIODRIVER", "dummy", 1);
+        width_ = DisplayWidth(x_.get(), DefaultScreen(x_.get()));
+        height_ = DisplayHeight(x_.get(), DefaultScreen(x_.get()));
+        Visual* visual = DefaultVisual(x_.get(), DefaultScreen(x_.get()));
+        if (visual->red_mask != 0xFF0000 || visual->green_mask != 0xFF00 || visual->blue_mask != 0xFF)
+            GTEST_SKIP() << "the test server's screen is not 24-bit RGB";
+        XWarpPointer(x_.get(), None, root(), 0, 0, 0, 0, width_ / 2, height_ / 2);
+        XSync(x_.get(), False);
+    }
+
+    ::Window root() const { return DefaultRootWindow(x_.get()); }
+
+    // Makes picture (of the screen's size) the root window's background.
+    void showOnRoot(const gdi::Surface& picture)
+    {
+        Display* x = x_.get();
+        int screen = DefaultScreen(x);
+        std::vector<gdi::Pixel> pixels = picture.pixels();
+        XImage* image = XCreateImage(x, DefaultVisual(x, screen), static_cast<unsigned>(DefaultDepth(x, screen)),
+                                     ZPixmap, 0, reinterpret_cast<char*>(pixels.data()),
+                                     static_cast<unsigned>(picture.width()), static_cast<unsigned>(picture.height()),
+                                     32, 0);
+        ASSERT_NE(image, nullptr);
+        Pixmap pixmap = XCreatePixmap(x, root(), static_cast<unsigned>(picture.width()),
+                                      static_cast<unsigned>(picture.height()), static_cast<unsigned>(DefaultDepth(x, screen)));
+        GC gc = XCreateGC(x, pixmap, 0, nullptr);
+        XPutImage(x, pixmap, gc, image, 0, 0, 0, 0, static_cast<unsigned>(picture.width()),
+                  static_cast<unsigned>(picture.height()));
+        XFreeGC(x, gc);
+        image->data = nullptr;  // the pixels are the vector's
+        XDestroyImage(image);
+        XSetWindowBackgroundPixmap(x, root(), pixmap);
+        XClearWindow(x, root());
+        XFreePixmap(x, pixmap);
+        XSync(x, False);
+    }
+
+    gdi::Surface screenNow()
+    {
+        std::string error;
+        std::optional<gdi::Surface> grabbed = display::GrabX11Desktop(gdi::Rect{0, 0, width_, height_}, error);
+        EXPECT_TRUE(grabbed.has_value()) << error;
+        return grabbed ? std::move(*grabbed) : gdi::Surface();
+    }
+
+    // The screen once it shows expected, or as it is after a few seconds.
+    gdi::Surface screenShowing(const gdi::Surface& expected)
+    {
+        gdi::Surface shown = screenNow();
+        for (int i = 0; i < 100 && !(shown == expected); ++i) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+            shown = screenNow();
+        }
+        return shown;
+    }
+
+    std::unique_ptr<display::Backend> open(std::optional<unsigned long> foreignWindow = std::nullopt)
+    {
+        display::SdlSettings settings;
+        settings.pace = 0;
+        settings.foreignWindow = foreignWindow;
+        settings.onLost = [this] { ++lost_; };
+        std::string error;
+        std::unique_ptr<display::Backend> backend = display::OpenSdlBackend(std::move(settings), error);
+        EXPECT_NE(backend, nullptr) << error;
+        return backend;
+    }
+
+    // Whether another program could take the keyboard and the pointer now.
+    bool othersCanGrab()
+    {
+        Display* x = x_.get();
+        bool keyboard = XGrabKeyboard(x, root(), False, GrabModeAsync, GrabModeAsync, CurrentTime) == GrabSuccess;
+        bool pointer = XGrabPointer(x, root(), False, ButtonPressMask, GrabModeAsync, GrabModeAsync, None, None,
+                                    CurrentTime) == GrabSuccess;
+        XUngrabKeyboard(x, CurrentTime);
+        XUngrabPointer(x, CurrentTime);
+        XSync(x, False);
+        EXPECT_EQ(keyboard, pointer) << "only one of keyboard and pointer is held";
+        return keyboard && pointer;
+    }
+
+    // Lets the backend take in what the window system has sent.
+    static void settle(display::Backend& backend, DWORD ms = 200)
+    {
+        DWORD until = backend.now() + ms;
+        while (backend.now() < until)
+            backend.wait(until);
+    }
+
+    std::unique_ptr<Display, CloseDisplay> x_;
+    std::unique_ptr<ServerLock> lock_;
+    int width_ = 0;
+    int height_ = 0;
+    int lost_ = 0;
+};
+
+TEST_F(RealDisplayTest, DesktopGrabGivesTheRootPixelsExactly)
+{
+    gdi::Surface pattern = VariedSurface(width_, height_);
+    showOnRoot(pattern);
+    const gdi::Rect areas[] = {
+        {0, 0, width_, height_},
+        {100, 50, 400, 300},
+        {width_ - 30, height_ - 20, width_ + 10, height_ + 15},  // reaching past the screen
+        {-8, -4, 20, 10},
+        {width_ + 5, 0, width_ + 9, 4},  // wholly beyond it
+    };
+    for (const gdi::Rect& area : areas) {
+        std::string error;
+        std::optional<gdi::Surface> grabbed = display::GrabX11Desktop(area, error);
+        ASSERT_TRUE(grabbed.has_value()) << error;
+        ASSERT_EQ(grabbed->width(), area.width());
+        ASSERT_EQ(grabbed->height(), area.height());
+        int wrong = 0;
+        for (int y = 0; y < area.height(); ++y) {
+            for (int x = 0; x < area.width(); ++x) {
+                bool onScreen = pattern.bounds().contains(area.left + x, area.top + y);
+                gdi::Pixel expected = onScreen ? pattern.pixel(area.left + x, area.top + y) : 0;
+                wrong += grabbed->pixel(x, y) != expected;
+            }
+        }
+        EXPECT_EQ(wrong, 0) << "area " << area.left << "," << area.top << " - " << area.right << "," << area.bottom;
+    }
+}
+
+TEST_F(RealDisplayTest, ScreenCoversTheDisplayAndStartsAsItsDesktop)
+{
+    gdi::Surface pattern = VariedSurface(width_, height_);
+    showOnRoot(pattern);
+    std::unique_ptr<display::Backend> backend = open();
+    ASSERT_NE(backend, nullptr);
+    EXPECT_EQ(backend->surface().width(), width_);
+    EXPECT_EQ(backend->surface().height(), height_);
+    EXPECT_TRUE(backend->surface() == pattern) << "the screen did not start as the desktop";
+    // And the window shows it, covering the whole display.
+    EXPECT_TRUE(screenShowing(pattern) == pattern);
+}
+
+TEST_F(RealDisplayTest, DamagedAreasReachTheWindow)
+{
+    showOnRoot(gdi::Surface(width_, height_, gdi::MakePixel(0, 0, 128)));
+    std::unique_ptr<display::Backend> backend = open();
+    ASSERT_NE(backend, nullptr);
+    gdi::Surface& screen = backend->surface();
+    gdi::Surface varied = VariedSurface(width_, height_);
+    const gdi::Rect damaged[] = {{10, 20, 200, 120}, {width_ - 50, height_ - 40, width_, height_}, {0, 300, width_, 302}};
+    for (const gdi::Rect& area : damaged) {
+        for (int y = area.top; y < area.bottom; ++y)
+            for (int x = area.left; x < area.right; ++x)
+                screen.setPixel(x, y, varied.pixel(x, y));
+        backend->damage(area);
+    }
+    gdi::Surface expected = screen;
+    // A change nobody reported stays unseen: only damaged areas are uploaded.
+    screen.fill(gdi::Rect{500, 500, 520, 520}, gdi::MakePixel(255, 255, 0));
+    backend->wait(backend->now());
+    gdi::Surface shown = screenShowing(expected);
+    int bad=0; int minx=99999,miny=99999,maxx=-1,maxy=-1;
+    for (int y=0;y<height_;++y) for(int x=0;x<width_;++x) if (shown.pixel(x,y)!=expected.pixel(x,y)) { if(!bad) printf("first %d,%d shown %06x want %06x\n",x,y,shown.pixel(x,y),expected.pixel(x,y)); ++bad; minx=std::min(minx,x);maxx=std::max(maxx,x);miny=std::min(miny,y);maxy=std::max(maxy,y);}
+    printf("bad %d box %d,%d-%d,%d\n",bad,minx,miny,maxx,maxy);
+    EXPECT_TRUE(shown == expected) << "the window does not show the damaged areas exactly";
+}
+
+TEST_F(RealDisplayTest, WaitReturnsAtItsDeadlineWithoutInput)
+{
+    std::unique_ptr<display::Backend> backend = open();
+    ASSERT_NE(backend, nullptr);
+    settle(*backend);
+    for (DWORD ms : {0u, 1u, 50u, 120u}) {
+        DWORD deadline = backend->now() + ms;
+        std::optional<InputEvent> event = backend->wait(deadline);
+        EXPECT_FALSE(event.has_value()) << ms << " ms";
+        EXPECT_GE(backend->now(), deadline) << ms << " ms";
+    }
+}
+
+SDL_Event PushedKey(SDL_Keycode key, Uint16 mod)
+{
+    SDL_Event event{};
+    event.type = SDL_KEYDOWN;
+    event.key.state = SDL_PRESSED;
+    event.key.keysym.sym = key;
+    event.key.keysym.mod = mod;
+    return event;
+}
+
+TEST_F(RealDisplayTest, KeysAndButtonsComeOutOfWait)
+{
+    std::unique_ptr<display::Backend> backend = open();
+    ASSERT_NE(backend, nullptr);
+    settle(*backend);
+    SDL_Event key = PushedKey(SDLK_k, KMOD_LSHIFT);
+    SDL_PushEvent(&key);
+    SDL_Event press{};
+    press.type = SDL_MOUSEBUTTONDOWN;
+    press.button.button = SDL_BUTTON_RIGHT;
+    press.button.x = 33;
+    press.button.y = 44;
+    SDL_PushEvent(&press);
+
+    std::optional<InputEvent> typed = backend->wait(backend->now() + 2000);
+    ASSERT_TRUE(typed.has_value());
+    EXPECT_EQ(typed->type, Type::KeyDown);
+    EXPECT_EQ(typed->vk, 'K');
+    EXPECT_EQ(typed->ch, 'K');
+    EXPECT_TRUE(typed->shift);
+    std::optional<InputEvent> moved = backend->wait(backend->now() + 2000);
+    ASSERT_TRUE(moved.has_value());
+    EXPECT_EQ(moved->type, Type::MouseMove);
+    EXPECT_EQ(moved->x, 33);
+    EXPECT_EQ(moved->y, 44);
+    std::optional<InputEvent> pressed = backend->wait(backend->now() + 2000);
+    ASSERT_TRUE(pressed.has_value());
+    EXPECT_EQ(pressed->type, Type::ButtonDown);
+    EXPECT_EQ(pressed->button, InputEvent::Right);
+}
+
+TEST_F(RealDisplayTest, OwnWarpIsNotReportedButOtherMovesAre)
+{
+    std::unique_ptr<display::Backend> backend = open();
+    ASSERT_NE(backend, nullptr);
+    POINT start = backend->initialCursor();
+    EXPECT_EQ(start.x, width_ / 2);
+    EXPECT_EQ(start.y, height_ / 2);
+    settle(*backend);
+    backend->warpCursor(100, 100);
+    std::optional<InputEvent> echo = backend->wait(backend->now() + 300);
+    EXPECT_FALSE(echo.has_value()) << "the warp came back as a move to " << echo->x << ", " << echo->y;
+    // Another program (standing in for the user) moves the pointer.
+    XWarpPointer(x_.get(), None, root(), 0, 0, 0, 0, 200, 150);
+    XSync(x_.get(), False);
+    std::optional<InputEvent> moved = backend->wait(backend->now() + 2000);
+    ASSERT_TRUE(moved.has_value());
+    EXPECT_EQ(moved->type, Type::MouseMove);
+    EXPECT_EQ(moved->x, 200);
+    EXPECT_EQ(moved->y, 150);
+}
+
+TEST_F(RealDisplayTest, QuitOrClosedWindowIsTheDisplayGoingAway)
+{
+    SDL_Event quit{};
+    quit.type = SDL_QUIT;
+    SDL_Event close{};
+    close.type = SDL_WINDOWEVENT;
+    close.window.event = SDL_WINDOWEVENT_CLOSE;
+    for (const SDL_Event& gone : {quit, close}) {
+        lost_ = 0;
+        std::unique_ptr<display::Backend> backend = open();
+        ASSERT_NE(backend, nullptr);
+        settle(*backend);
+        backend->grabInput(true);
+        settle(*backend);
+        SDL_Event event = gone;
+        SDL_PushEvent(&event);
+        EXPECT_FALSE(backend->wait(std::nullopt).has_value());
+        EXPECT_EQ(lost_, 1);
+        EXPECT_TRUE(othersCanGrab()) << "the grab outlived the display";
+        // Once gone, it stays gone: waits end at their deadline, and it is not reported again.
+        DWORD deadline = backend->now() + 30;
+        EXPECT_FALSE(backend->wait(deadline).has_value());
+        EXPECT_GE(backend->now(), deadline);
+        EXPECT_EQ(lost_, 1);
+    }
+}
+
+TEST_F(RealDisplayTest, GrabKeepsInputFromOtherProgramsUntilReleased)
+{
+    for (bool releaseByDestruction : {false, true}) {
+        std::unique_ptr<display::Backend> backend = open();
+        ASSERT_NE(backend, nullptr);
+        settle(*backend);
+        ASSERT_TRUE(othersCanGrab());
+        backend->grabInput(true);
+        settle(*backend);
+        EXPECT_FALSE(othersCanGrab()) << "another program could take the input";
+        if (releaseByDestruction)
+            backend.reset();
+        else
+            backend->grabInput(false);
+        EXPECT_TRUE(othersCanGrab()) << (releaseByDestruction ? "closing" : "releasing") << " kept the grab";
+    }
+}
+
+TEST_F(RealDisplayTest, ForeignWindowIsDrawnIntoWithoutInputOrGrab)
+{
+    Display* x = x_.get();
+    ::Window window = XCreateSimpleWindow(x, root(), 40, 30, 300, 200, 0, 0, 0);
+    XSelectInput(x, window, ExposureMask);
+    XMapWindow(x, window);
+    XSync(x, False);
+    {
+        std::unique_ptr<display::Backend> backend = open(window);
+        ASSERT_NE(backend, nullptr);
+        EXPECT_EQ(backend->surface().width(), 300);
+        EXPECT_EQ(backend->surface().height(), 200);
+        settle(*backend);
+        SDL_Event key = PushedKey(SDLK_a, 0);
+        SDL_PushEvent(&key);
+        EXPECT_FALSE(backend->wait(backend->now() + 200).has_value()) << "xscreensaver's input was delivered";
+        backend->grabInput(true);
+        settle(*backend);
+        EXPECT_TRUE(othersCanGrab()) << "the input was grabbed from xscreensaver";
+        backend->surface().fill(backend->surface().bounds(), gdi::MakePixel(0, 200, 100));
+        backend->damage(backend->surface().bounds());
+        backend->wait(backend->now());
+        gdi::Surface expected = screenNow();
+        expected.fill(gdi::Rect{40, 30, 340, 230}, gdi::MakePixel(0, 200, 100));
+        EXPECT_TRUE(screenShowing(expected) == expected) << "the window does not show the screen";
+    }
+    XDestroyWindow(x, window);
+    XSync(x, False);
+}
+
+}  // namespace
+}  // namespace display_test
+
+#endif  // POCKMARK_HAVE_SDL && POCKMARK_HAVE_X11
