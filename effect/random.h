@@ -10,7 +10,7 @@
 
 namespace effect {
 
-// Sets the state to the seed, zero-extended to 32 bits.
+// Sets the state to the 16-bit value given, zero-extended to 32 bits.
 void srand(WORD seed);
 
 // Advances the state by one step and returns bits 16 to 30 of the new state.

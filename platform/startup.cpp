@@ -74,8 +74,9 @@ std::unique_ptr<display::Backend> OpenHeadless(const Options& options, int width
         return nullptr;
     }
     DWORD limit = options.limitMs;
+    std::function<void()> onTimeout = options.onTimeout ? options.onTimeout : [limit] { TimedOut(limit); };
     auto backend = std::make_unique<display::HeadlessBackend>(width, height, std::move(script.events), limit,
-                                                              options.shotDir, [limit] { TimedOut(limit); });
+                                                              options.shotDir, std::move(onTimeout));
     std::string pictureError;
     std::optional<gdi::Surface> picture;
     if (!options.desktopPath.empty()) {

@@ -6,6 +6,7 @@
 #include "kernel/module.h"
 
 #include <cstddef>
+#include <functional>
 #include <string>
 
 namespace platform {
@@ -19,6 +20,9 @@ struct Options {
     DWORD limitMs = 60000;        // POCKMARK_LIMIT_MS
     std::string desktopPath;      // POCKMARK_DESKTOP
     std::string inputScript;      // a script given as text (tests); used when inputPath is empty
+    // What a headless run does when it has not ended in time; by default it
+    // says so and exits with 124.
+    std::function<void()> onTimeout;
 };
 
 // The options the environment sets; false with a message when one is malformed.

@@ -226,12 +226,8 @@ TEST_F(RealDisplayTest, DamagedAreasReachTheWindow)
     gdi::Surface expected = screen;
     // A change nobody reported stays unseen: only damaged areas are uploaded.
     screen.fill(gdi::Rect{500, 500, 520, 520}, gdi::MakePixel(255, 255, 0));
-    backend->wait(backend->now());
-    gdi::Surface shown = screenShowing(expected);
-    int bad=0; int minx=99999,miny=99999,maxx=-1,maxy=-1;
-    for (int y=0;y<height_;++y) for(int x=0;x<width_;++x) if (shown.pixel(x,y)!=expected.pixel(x,y)) { if(!bad) printf("first %d,%d shown %06x want %06x\n",x,y,shown.pixel(x,y),expected.pixel(x,y)); ++bad; minx=std::min(minx,x);maxx=std::max(maxx,x);miny=std::min(miny,y);maxy=std::max(maxy,y);}
-    printf("bad %d box %d,%d-%d,%d\n",bad,minx,miny,maxx,maxy);
-    EXPECT_TRUE(shown == expected) << "the window does not show the damaged areas exactly";
+    settle(*backend);
+    EXPECT_TRUE(screenShowing(expected) == expected) << "the window does not show the damaged areas exactly";
 }
 
 TEST_F(RealDisplayTest, WaitReturnsAtItsDeadlineWithoutInput)
@@ -375,7 +371,7 @@ TEST_F(RealDisplayTest, ForeignWindowIsDrawnIntoWithoutInputOrGrab)
         EXPECT_TRUE(othersCanGrab()) << "the input was grabbed from xscreensaver";
         backend->surface().fill(backend->surface().bounds(), gdi::MakePixel(0, 200, 100));
         backend->damage(backend->surface().bounds());
-        backend->wait(backend->now());
+        settle(*backend);
         gdi::Surface expected = screenNow();
         expected.fill(gdi::Rect{40, 30, 340, 230}, gdi::MakePixel(0, 200, 100));
         EXPECT_TRUE(screenShowing(expected) == expected) << "the window does not show the screen";

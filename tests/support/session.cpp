@@ -47,6 +47,8 @@ HeadlessSession::HeadlessSession(SessionOptions options)
     platformOptions.display = "headless:" + std::to_string(options.width) + "x" + std::to_string(options.height);
     platformOptions.ticks = options.ticks;
     platformOptions.inputScript = options.script;
+    // A test that waits for input that never comes fails instead of ending the test program.
+    platformOptions.onTimeout = [] { throw std::runtime_error("the headless run waited past its limit"); };
     if (options.trace) {
         tracePath_ = windir_ + "/trace.txt";
         platformOptions.tracePath = tracePath_;
