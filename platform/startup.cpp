@@ -223,6 +223,9 @@ BOOL StartPlatform(const PLATFORMMODULE* module, PLATFORMSTART* start)
     }
     const char* x11 = std::getenv("DISPLAY");
     std::string displayName = options.display == "sdl" ? std::string(x11 ? x11 : "") : options.display;
+    // Under xscreensaver every screen runs a copy of its own, each in its own window.
+    if (const char* window = std::getenv("XSCREENSAVER_WINDOW"); window && *window)
+        displayName += std::string("-") + window;
     start->hInstance = platform::kInstance;
     start->hPrevInstance = PreviousInstance(displayName);
     start->nCmdShow = SW_SHOWNORMAL;

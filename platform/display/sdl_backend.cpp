@@ -366,7 +366,7 @@ void SdlBackend::grabInput(bool grab)
         return;
     SDL_bool on = grab ? SDL_TRUE : SDL_FALSE;
     SDL_SetWindowGrab(canvas_->window(), on);
-    (void)0;
+    SDL_SetWindowKeyboardGrab(canvas_->window(), on);
     grabbed_ = grab;
 }
 

@@ -350,6 +350,27 @@ TEST_F(RealDisplayTest, GrabKeepsInputFromOtherProgramsUntilReleased)
     }
 }
 
+TEST_F(RealDisplayTest, GrabHoldsWhenAnotherWindowTakesTheFocus)
+{
+    Display* x = x_.get();
+    ::Window other = XCreateSimpleWindow(x, root(), 10, 10, 50, 50, 0, 0, 0);
+    XMapRaised(x, other);
+    XSync(x, False);
+    {
+        std::unique_ptr<display::Backend> backend = open();
+        ASSERT_NE(backend, nullptr);
+        backend->grabInput(true);
+        settle(*backend);
+        ASSERT_FALSE(othersCanGrab());
+        XSetInputFocus(x, other, RevertToParent, CurrentTime);
+        XSync(x, False);
+        settle(*backend);
+        EXPECT_FALSE(othersCanGrab()) << "the grab was lost with the focus";
+    }
+    XDestroyWindow(x, other);
+    XSync(x, False);
+}
+
 TEST_F(RealDisplayTest, ForeignWindowIsDrawnIntoWithoutInputOrGrab)
 {
     Display* x = x_.get();

@@ -39,6 +39,7 @@ Program::Program()
     if (!made)
         throw std::runtime_error("cannot make a temporary folder");
     folder_ = made;
+    executable_ = POCKMARK_BINARY;
     std::filesystem::create_directories(folder_ + "/windows");
     std::filesystem::create_directories(folder_ + "/runtime");
     env_["POCKMARK_WINDIR"] = folder_ + "/windows";
@@ -60,6 +61,12 @@ Program& Program::screen(int width, int height)
 }
 
 Program& Program::ticks(unsigned long ticks) { return env("POCKMARK_TICKS", std::to_string(ticks)); }
+
+Program& Program::executable(const std::string& path)
+{
+    executable_ = path;
+    return *this;
+}
 
 Program& Program::env(const std::string& name, const std::string& value)
 {
@@ -96,11 +103,11 @@ int Program::start(const std::string& commandLine, const std::string& script)
         std::istringstream split(commandLine);
         for (std::string word; split >> word;)
             words.push_back(word);
-        std::vector<char*> argv{const_cast<char*>(POCKMARK_BINARY)};
+        std::vector<char*> argv{executable_.data()};
         for (std::string& word : words)
             argv.push_back(word.data());
         argv.push_back(nullptr);
-        execv(POCKMARK_BINARY, argv.data());
+        execv(executable_.c_str(), argv.data());
         _exit(127);
     }
     return pid;

@@ -32,6 +32,8 @@ public:
     Program& screen(int width, int height);
     Program& ticks(unsigned long ticks);
     Program& env(const std::string& name, const std::string& value);
+    // Runs this instead of the pockmark program (a wrapper of it, say).
+    Program& executable(const std::string& path);
     // control.ini before the run.
     Program& ini(const std::string& text);
 
@@ -48,6 +50,7 @@ public:
 private:
     std::string folder_;
     std::map<std::string, std::string> env_;
+    std::string executable_;
     int runs_ = 0;
 };
 
