@@ -192,6 +192,8 @@ private:
     void handle(const SDL_Event& event);
     // The display went away; connected says whether the X connection still works.
     void lost(bool connected);
+    // Brings the window to the front with the keyboard focus, which SDL's grab needs.
+    void takeFocus();
     std::optional<InputEvent> waitWithoutDisplay(std::optional<DWORD> deadline);
 
     // Declared in the order they are made; released the other way round.
@@ -226,6 +228,8 @@ SdlBackend::SdlBackend(SdlSubsystem video, std::unique_ptr<SdlCanvas> canvas, gd
 {
     // Keys come as key events; SDL's text input (and any input method) is not wanted.
     SDL_StopTextInput();
+    if (inputDelivered_)
+        takeFocus();
     damage_.add(screen_.bounds());
     present();
 }
@@ -308,6 +312,10 @@ void SdlBackend::handle(const SDL_Event& event)
         case SDL_WINDOWEVENT_EXPOSED:  // the window lost its contents: show the whole screen again
             exposed_ = true;
             break;
+        case SDL_WINDOWEVENT_FOCUS_LOST:  // SDL lets go of a grab without the focus: take it back
+            if (grabbed_)
+                takeFocus();
+            break;
         default:  // moves, focus and the like change nothing here
             break;
         }
@@ -365,9 +373,17 @@ void SdlBackend::grabInput(bool grab)
     if (!inputDelivered_ || grab == grabbed_ || (grab && lost_))
         return;
     SDL_bool on = grab ? SDL_TRUE : SDL_FALSE;
+    if (grab)
+        takeFocus();
     SDL_SetWindowGrab(canvas_->window(), on);
     SDL_SetWindowKeyboardGrab(canvas_->window(), on);
     grabbed_ = grab;
+}
+
+void SdlBackend::takeFocus()
+{
+    SDL_RaiseWindow(canvas_->window());
+    SDL_SetWindowInputFocus(canvas_->window());
 }
 
 std::unique_ptr<Backend> OpenSdlBackend(SdlSettings settings, std::string& error)

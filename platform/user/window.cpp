@@ -150,6 +150,17 @@ void ClearClasses()
 
 std::size_t LiveClasses() { return AllClasses().app.size(); }
 
+namespace {
+
+// A group box only frames the controls inside it: the pointer goes through it
+// to them, as its hit test is transparent in Windows.
+bool TransparentToPointer(const Window& window)
+{
+    return window.className == "button" && (window.style & 0x0F) == BS_GROUPBOX;
+}
+
+}  // namespace
+
 HWND WindowFromPoint(int x, int y)
 {
     for (HWND top : TopLevels()) {
@@ -162,7 +173,7 @@ HWND WindowFromPoint(int x, int y)
             deeper = false;
             for (auto it = hit->children.rbegin(); it != hit->children.rend(); ++it) {
                 Window& child = Get(*it);
-                if (child.visible() && child.rect.contains(x, y)) {
+                if (child.visible() && !TransparentToPointer(child) && child.rect.contains(x, y)) {
                     hit = &child;
                     deeper = true;
                     break;
