@@ -16,12 +16,7 @@ public:
     bool spaceDown = false;
 };
 
-ButtonData& State(Window& window)
-{
-    if (!window.data)
-        window.data = std::make_unique<ButtonData>();
-    return static_cast<ButtonData&>(*window.data);
-}
+ButtonData& State(Window& window) { return DataOf<ButtonData>(window); }
 
 DWORD Kind(const Window& window) { return window.style & 0x0F; }
 

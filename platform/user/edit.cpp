@@ -20,12 +20,7 @@ public:
     int limit = kDefaultLimit;
 };
 
-EditData& State(Window& window)
-{
-    if (!window.data)
-        window.data = std::make_unique<EditData>();
-    return static_cast<EditData&>(*window.data);
-}
+EditData& State(Window& window) { return DataOf<EditData>(window); }
 
 bool Password(const Window& window) { return (window.style & ES_PASSWORD) != 0; }
 

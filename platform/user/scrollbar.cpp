@@ -22,12 +22,7 @@ public:
     bool keyDown = false;
 };
 
-ScrollBarData& State(Window& window)
-{
-    if (!window.data)
-        window.data = std::make_unique<ScrollBarData>();
-    return static_cast<ScrollBarData&>(*window.data);
-}
+ScrollBarData& State(Window& window) { return DataOf<ScrollBarData>(window); }
 
 bool IsScrollBar(const Window* window) { return window && window->className == "scrollbar"; }
 

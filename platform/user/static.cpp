@@ -13,12 +13,7 @@ public:
     HICON icon = 0;
 };
 
-StaticData& State(Window& window)
-{
-    if (!window.data)
-        window.data = std::make_unique<StaticData>();
-    return static_cast<StaticData&>(*window.data);
-}
+StaticData& State(Window& window) { return DataOf<StaticData>(window); }
 
 DWORD Kind(const Window& window) { return window.style & 0x0F; }
 

@@ -75,6 +75,15 @@ public:
     int captionHeight() const;
 };
 
+// The state a kind of window keeps, made on first use.
+template <class T>
+T& DataOf(Window& window)
+{
+    if (!window.data)
+        window.data = std::make_unique<T>();
+    return static_cast<T&>(*window.data);
+}
+
 // The window behind a handle, or null.
 Window* Find(HWND window);
 // Like Find, for callers that have checked the handle already.
