@@ -24,8 +24,10 @@ void InitPrompt(HWND dialog)
     SetWindowText(dialog, SaverTitle);
     RECT r;
     GetWindowRect(dialog, &r);
-    POINT origin = CentredOrigin(r, static_cast<std::int16_t>(GetSystemMetrics(SM_CXSCREEN)),
-                                 static_cast<std::int16_t>(GetSystemMetrics(SM_CYSCREEN)));
+    // Width, then height: arguments would be read in no fixed order.
+    const std::int16_t W = static_cast<std::int16_t>(GetSystemMetrics(SM_CXSCREEN));
+    const std::int16_t H = static_cast<std::int16_t>(GetSystemMetrics(SM_CYSCREEN));
+    POINT origin = CentredOrigin(r, W, H);
     MoveWindow(dialog, origin.x, origin.y, r.right - r.left, r.bottom - r.top, FALSE);
     PostMessage(GetDlgItem(dialog, PasswordField), EM_LIMITTEXT, PasswordMaxLength, 0);
     ShowWindow(dialog, SW_SHOWNORMAL);

@@ -3,6 +3,7 @@
 #include "display/desktop.h"
 #include "display/headless.h"
 #include "display/input_script.h"
+#include "display/sdl_backend.h"
 #include "gdi/gdi.h"
 #include "gdi/screen.h"
 #include "kernel/clock.h"
@@ -123,9 +124,22 @@ bool Start(const PLATFORMMODULE& module, const Options& options, std::string& er
         if (!g_backend)
             return false;
     } else if (options.display == "sdl") {
-        error = "cannot open a display: this build has no SDL display; set POCKMARK_DISPLAY=headless:640x480 "
-                "to run without one";
-        return false;
+        display::SdlSettings settings;
+        if (!display::SdlSettingsFromEnvironment(settings, error))
+            return false;
+        settings.desktopPath = options.desktopPath;
+        // The display going away ends the program; the backend has let go of the input already.
+        settings.onLost = [] {
+            kernel::relay::Close();
+            std::fflush(nullptr);
+            std::_Exit(1);
+        };
+        std::string reason;
+        g_backend = display::OpenSdlBackend(std::move(settings), reason);
+        if (!g_backend) {
+            error = "cannot open a display (" + reason + "); set POCKMARK_DISPLAY=headless:640x480 to run without one";
+            return false;
+        }
     } else {
         error = "POCKMARK_DISPLAY must be \"sdl\" or \"headless:WIDTHxHEIGHT\", not \"" + options.display + "\"";
         return false;

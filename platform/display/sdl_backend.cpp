@@ -275,16 +275,15 @@ std::optional<InputEvent> SdlBackend::wait(std::optional<DWORD> deadline)
         if (dirty() && frame.count() == 0)
             present();
         // Block until an event, the deadline, or the moment a waiting frame may be shown.
-        std::optional<std::int64_t> timeoutMs;
+        std::optional<int> timeoutMs;
         if (deadline)
-            timeoutMs = std::max<std::int64_t>(static_cast<std::int32_t>(*deadline - now()), 0);
+            timeoutMs = std::max(static_cast<std::int32_t>(*deadline - now()), 0);
         if (dirty()) {
-            std::int64_t frameMs = (frame.count() + 999) / 1000;
+            int frameMs = static_cast<int>((frame.count() + 999) / 1000);
             timeoutMs = timeoutMs ? std::min(*timeoutMs, frameMs) : frameMs;
         }
         SDL_Event event;
-        int got = timeoutMs ? SDL_WaitEventTimeout(&event, static_cast<int>(std::min<std::int64_t>(*timeoutMs, 0x7FFFFFFF)))
-                            : SDL_WaitEvent(&event);
+        int got = timeoutMs ? SDL_WaitEventTimeout(&event, *timeoutMs) : SDL_WaitEvent(&event);
         if (got) {
             handle(event);
             continue;
@@ -309,7 +308,7 @@ void SdlBackend::handle(const SDL_Event& event)
         case SDL_WINDOWEVENT_CLOSE:  // someone closed the saver's window
             lost(true);
             break;
-        case SDL_WINDOWEVENT_EXPOSED:  // the window lost its contents: show the whole screen again
+        case SDL_WINDOWEVENT_EXPOSED:  // the window lost its contents: show the texture again
             exposed_ = true;
             break;
         case SDL_WINDOWEVENT_FOCUS_LOST:  // SDL lets go of a grab without the focus: take it back

@@ -99,8 +99,10 @@ std::optional<KeyStroke> KeyFromSdl(SDL_Keycode key, Uint16 mod)
         std::string modifiers = std::string(shift ? "Shift+" : "") + (ctrl ? "Ctrl+" : "") + (alt ? "Alt+" : "");
         stroke = KeyFromName(modifiers + name);
         bool letter = key >= SDLK_a && key <= SDLK_z;
-        if (stroke && letter && !ctrl && (mod & KMOD_CAPS))
-            stroke->ch = shift ? static_cast<char>(std::tolower(stroke->ch)) : static_cast<char>(std::toupper(stroke->ch));
+        if (stroke && letter && !ctrl && (mod & KMOD_CAPS)) {
+            unsigned char typed = static_cast<unsigned char>(stroke->ch);
+            stroke->ch = static_cast<char>(shift ? std::tolower(typed) : std::toupper(typed));
+        }
     } else if (WORD vk = SilentKey(key)) {
         stroke = KeyStroke{vk, 0, shift, ctrl, alt};
     } else {

@@ -254,6 +254,13 @@ bool NextMessage(MSG& msg, bool block, bool remove)
             }
             continue;
         }
+        // Input that arrived while the program was busy goes before paint and timer messages.
+        if (q.backend) {
+            if (std::optional<display::InputEvent> event = q.backend->wait(kernel::Now())) {
+                q.input.push_back(*event);
+                continue;
+            }
+        }
         if (TakePaintMessage(msg) || TakeDueTimer(kernel::Now(), msg)) {
             Stamp(msg);
             if (!remove)

@@ -187,6 +187,23 @@ HWND WindowFromPoint(int x, int y)
 
 namespace {
 
+// While a topmost window covers the whole screen (the saver), it has all the
+// keyboard and mouse input, as it would on Windows: no other program gets any.
+void UpdateInputGrab()
+{
+    display::Backend* backend = CurrentBackend();
+    if (!backend)
+        return;
+    gdi::Rect screen = backend->surface().bounds();
+    bool covered = false;
+    for (HWND top : TopLevels()) {
+        const Window& window = Get(top);
+        covered = covered || (window.visible() && !window.destroying && (window.exStyle & WS_EX_TOPMOST) &&
+                              window.rect.intersected(screen) == screen);
+    }
+    backend->grabInput(covered);
+}
+
 void Unlink(Window& window)
 {
     if (window.child()) {
@@ -234,6 +251,7 @@ void Destroy(HWND handle)
     WindowDestroyed(handle);
     Unlink(*window);
     kernel::Handles().erase(handle);
+    UpdateInputGrab();
 }
 
 }  // namespace
@@ -559,6 +577,7 @@ BOOL ShowWindow(HWND window, int command)
             InvalidateBelow(*w);
         WindowHidden(window);
     }
+    UpdateInputGrab();
     return call.ret<BOOL>(wasVisible ? TRUE : FALSE);
 }
 

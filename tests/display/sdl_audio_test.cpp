@@ -11,6 +11,10 @@
 #include <string>
 #include <vector>
 
+// SDL connects to D-Bus when a subsystem starts and never shuts libdbus
+// down, so libdbus's own buffers outlive the program; that is no leak of ours.
+extern "C" const char* __lsan_default_suppressions() { return "leak:libdbus-1.so\n"; }
+
 namespace display_test {
 namespace {
 

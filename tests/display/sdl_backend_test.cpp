@@ -14,8 +14,12 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/file.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cctype>
 #include <chrono>
 #include <cstdlib>
 #include <memory>
@@ -67,10 +71,15 @@ protected:
             GTEST_SKIP() << "needs the test X server: run under scripts/xvfb-run-tests.sh";
         x_.reset(XOpenDisplay(nullptr));
         if (!x_)
-            GTEST_SKIP() << "cannot connect to the X display " << (std::getenv("DISPLAY") ? std::getenv("DISPLAY") : "");
+            GTEST_SKIP() << "cannot connect to the X display";
         lock_ = std::make_unique<ServerLock>(server);
         setenv("SDL_VIDEODRIVER", "x11", 1);
         setenv("SDL_AUDIODRIVER", "dummy", 1);
+        // SDL's software renderer without a GL framebuffer: the GL driver that
+        // SDL loads otherwise leaves allocations behind when SDL unloads it,
+        // which the leak checker would report against these tests.
+        setenv("SDL_RENDER_DRIVER", "software", 1);
+        setenv("SDL_FRAMEBUFFER_ACCELERATION", "0", 1);
         width_ = DisplayWidth(x_.get(), DefaultScreen(x_.get()));
         height_ = DisplayHeight(x_.get(), DefaultScreen(x_.get()));
         Visual* visual = DefaultVisual(x_.get(), DefaultScreen(x_.get()));
@@ -94,7 +103,8 @@ protected:
                                      32, 0);
         ASSERT_NE(image, nullptr);
         Pixmap pixmap = XCreatePixmap(x, root(), static_cast<unsigned>(picture.width()),
-                                      static_cast<unsigned>(picture.height()), static_cast<unsigned>(DefaultDepth(x, screen)));
+                                      static_cast<unsigned>(picture.height()),
+                                      static_cast<unsigned>(DefaultDepth(x, screen)));
         GC gc = XCreateGC(x, pixmap, 0, nullptr);
         XPutImage(x, pixmap, gc, image, 0, 0, 0, 0, static_cast<unsigned>(picture.width()),
                   static_cast<unsigned>(picture.height()));
@@ -216,7 +226,8 @@ TEST_F(RealDisplayTest, DamagedAreasReachTheWindow)
     ASSERT_NE(backend, nullptr);
     gdi::Surface& screen = backend->surface();
     gdi::Surface varied = VariedSurface(width_, height_);
-    const gdi::Rect damaged[] = {{10, 20, 200, 120}, {width_ - 50, height_ - 40, width_, height_}, {0, 300, width_, 302}};
+    const gdi::Rect damaged[] = {
+        {10, 20, 200, 120}, {width_ - 50, height_ - 40, width_, height_}, {0, 300, width_, 302}};
     for (const gdi::Rect& area : damaged) {
         for (int y = area.top; y < area.bottom; ++y)
             for (int x = area.left; x < area.right; ++x)
@@ -330,6 +341,41 @@ TEST_F(RealDisplayTest, QuitOrClosedWindowIsTheDisplayGoingAway)
         EXPECT_GE(backend->now(), deadline);
         EXPECT_EQ(lost_, 1);
     }
+}
+
+// The sockets open in this process.
+std::vector<int> OpenSockets()
+{
+    std::vector<int> sockets;
+    for (int fd = 0; fd < 1024; ++fd) {
+        struct stat info {};
+        if (fstat(fd, &info) == 0 && S_ISSOCK(info.st_mode))
+            sockets.push_back(fd);
+    }
+    return sockets;
+}
+
+TEST_F(RealDisplayTest, BrokenConnectionEndsTheProgramWithOneLine)
+{
+    GTEST_FLAG_SET(death_test_style, "fast");
+    EXPECT_EXIT(
+        {
+            std::vector<int> before = OpenSockets();
+            display::SdlSettings settings;
+            std::string error;
+            std::unique_ptr<display::Backend> backend = display::OpenSdlBackend(std::move(settings), error);
+            if (!backend)
+                std::_Exit(99);
+            // Cut the display's connection under it, as a dying X server would.
+            for (int fd : OpenSockets())
+                if (std::find(before.begin(), before.end(), fd) == before.end())
+                    shutdown(fd, SHUT_RDWR);
+            DWORD until = backend->now() + 3000;
+            while (backend->now() < until)
+                backend->wait(until);
+            std::_Exit(98);
+        },
+        testing::ExitedWithCode(1), "^pockmark: the display went away\n$");
 }
 
 TEST_F(RealDisplayTest, GrabKeepsInputFromOtherProgramsUntilReleased)

@@ -10,23 +10,15 @@
 
 namespace {
 
-// The WritePrivateProfileString lines of a trace, without their timestamps.
-std::vector<std::string> Writes(const std::vector<std::string>& trace)
+// The profile writes of a run: section, key and value of each, in call order.
+std::vector<std::vector<std::string>> Writes(const std::vector<std::string>& trace)
 {
-    std::vector<std::string> writes;
-    for (const std::string& line : trace)
-        if (line.find(" WritePrivateProfileString(") != std::string::npos)
-            writes.push_back(line.substr(line.find(' ') + 1));
+    std::vector<std::vector<std::string>> writes;
+    for (const TimedCall& write : CallsNamed(TimedCalls(trace), "WritePrivateProfileString")) {
+        const std::vector<std::string>& args = write.call.args;
+        writes.push_back({args.begin(), args.begin() + static_cast<long>(std::min<std::size_t>(args.size(), 3))});
+    }
     return writes;
-}
-
-// Whether one line of the trace holds all the parts.
-bool Traced(const std::vector<std::string>& trace, std::initializer_list<std::string> parts)
-{
-    return std::any_of(trace.begin(), trace.end(), [&](const std::string& line) {
-        return std::all_of(parts.begin(), parts.end(),
-                           [&](const std::string& part) { return line.find(part) != std::string::npos; });
-    });
 }
 
 class FreshOk : public testing::TestWithParam<const char*> {};
@@ -36,11 +28,13 @@ TEST_P(FreshOk, WritesTheThreeDefaultsInOrderAndEndsWithOne)
     Program program;
     ProgramRun run = program.run(GetParam(), "100 item 1\n");
     ASSERT_EQ(run.exitCode, 1) << run.errors;
-    EXPECT_EQ(Writes(run.trace), (std::vector<std::string>{
-                                     R"(WritePrivateProfileString("ScreenSaver.Pockmark", "Sound", "0", "control.ini") = 1)",
-                                     R"(WritePrivateProfileString("ScreenSaver.Pockmark", "PWProtected", "0", "control.ini") = 1)",
-                                     R"(WritePrivateProfileString("ScreenSaver.Pockmark", "Max_Bullets", "5", "control.ini") = 1)",
+    EXPECT_EQ(Writes(run.trace), (std::vector<std::vector<std::string>>{
+                                     {R"("ScreenSaver.Pockmark")", R"("Sound")", R"("0")"},
+                                     {R"("ScreenSaver.Pockmark")", R"("PWProtected")", R"("0")"},
+                                     {R"("ScreenSaver.Pockmark")", R"("Max_Bullets")", R"("5")"},
                                  }));
+    for (const TimedCall& write : CallsNamed(TimedCalls(run.trace), "WritePrivateProfileString"))
+        EXPECT_EQ(write.call.args.at(3), R"("control.ini")");
     // The file holds them in the order they were written.
     std::size_t sound = run.ini.find("Sound=0");
     std::size_t protection = run.ini.find("PWProtected=0");
@@ -58,15 +52,26 @@ TEST(ConfigureOwner, OnlyTheConfigureSwitchAsksForTheActiveWindow)
     Program program;
     ProgramRun owned = program.run("/c", "100 item 1\n");
     ProgramRun unowned = program.run("", "100 item 1\n");
-    EXPECT_TRUE(Traced(owned.trace, {" GetActiveWindow()"}));
-    EXPECT_FALSE(Traced(unowned.trace, {" GetActiveWindow()"}));
-    EXPECT_TRUE(Traced(unowned.trace, {" DialogBox(0x1000, 2003, 0x0000, SCREENSAVERCONFIGUREDIALOG) = 1"}));
+    std::vector<TimedCall> ownedCalls = TimedCalls(owned.trace);
+    std::vector<TimedCall> unownedCalls = TimedCalls(unowned.trace);
+    std::vector<TimedCall> asked = CallsNamed(ownedCalls, "GetActiveWindow");
+    ASSERT_EQ(asked.size(), 1u);
+    // The dialog's owner is the window that was active.
+    std::vector<TimedCall> ownedDialog = DialogsOpened(ownedCalls, 2003);
+    ASSERT_EQ(ownedDialog.size(), 1u);
+    EXPECT_EQ(ownedDialog[0].call.args.at(2), asked[0].call.result);
+    EXPECT_TRUE(CallsNamed(unownedCalls, "GetActiveWindow").empty());
+    std::vector<TimedCall> unownedDialog = DialogsOpened(unownedCalls, 2003);
+    ASSERT_EQ(unownedDialog.size(), 1u);
+    EXPECT_EQ(unownedDialog[0].call.args.at(2), "0x0000");
 }
 
 struct CancelCase {
     const char* name;
     const char* ending;  // the script line that leaves the dialog
 };
+
+void PrintTo(const CancelCase& c, std::ostream* out) { *out << c.name; }
 
 class CancelAfterChanges : public testing::TestWithParam<CancelCase> {};
 
@@ -80,11 +85,10 @@ TEST_P(CancelAfterChanges, WritesNothingAndStillEndsWithOne)
     EXPECT_TRUE(Writes(run.trace).empty());
     EXPECT_FALSE(std::filesystem::exists(program.folder() + "/windows/control.ini"));
     // The changes did reach the dialog before it was cancelled: 5 + 1 + 2 holes, protection on.
-    EXPECT_TRUE(Traced(run.trace, {" SetDlgItemInt(", ", 103, 8, 0)"}));
-    EXPECT_TRUE(Traced(run.trace, {" CheckDlgButton(", ", 113, 1)"}));
+    std::vector<TimedCall> calls = TimedCalls(run.trace);
+    EXPECT_FALSE(CallsNamed(calls, "SetDlgItemInt", ArgsAfterHandle({"103", "8"})).empty());
+    EXPECT_FALSE(CallsNamed(calls, "CheckDlgButton", ArgsAfterHandle({"113", "1"})).empty());
 }
-
-void PrintTo(const CancelCase& c, std::ostream* out) { *out << c.name; }
 
 INSTANTIATE_TEST_SUITE_P(Ways, CancelAfterChanges,
                          testing::Values(CancelCase{"CancelButton", "item 2"}, CancelCase{"Escape", "key Escape"},
@@ -118,19 +122,18 @@ TEST_P(WriteBack, OkWritesWhatTheDialogHolds)
 
 INSTANTIATE_TEST_SUITE_P(
     Settings, WriteBack,
-    testing::Values(
-        WriteBackCase{"SoundFiveStartsTickedAndIsWrittenAsOne", "Sound=5\n", "", "1", "0", "5"},
-        WriteBackCase{"SoundFiveClearedIsWrittenAsZero", "Sound=5\n", "100 item 102\n", "0", "0", "5"},
-        WriteBackCase{"SoundTickedIsWrittenAsOne", "", "100 item 102\n", "1", "0", "5"},
-        WriteBackCase{"ProtectionOneLeftAloneStaysOne", "PWProtected=1\n", "", "0", "1", "5"},
-        WriteBackCase{"ProtectionTwoIsWrittenAsHeld", "PWProtected=2\n", "", "0", "2", "5"},
-        WriteBackCase{"OneClickTurnsProtectionOn", "", "100 item 113\n", "0", "1", "5"},
-        WriteBackCase{"TwoClicksLeaveProtectionOff", "", "100 item 113\n200 item 113\n", "0", "0", "5"},
-        WriteBackCase{"AClickFlipsTheLowestBit", "PWProtected=3\n", "100 item 113\n", "0", "2", "5"},
-        WriteBackCase{"HolesZeroAreOne", "Max_Bullets=0\n", "", "0", "0", "1"},
-        WriteBackCase{"HolesTooManyForSixteenBitsAreOne", "Max_Bullets=40000\n", "", "0", "0", "1"},
-        WriteBackCase{"HolesElevenAreTen", "Max_Bullets=11\n", "", "0", "0", "10"},
-        WriteBackCase{"SevenHolesWithSoundOn", "Max_Bullets=7\nSound=1\n", "", "1", "0", "7"}),
+    testing::Values(WriteBackCase{"SoundFiveIsWrittenAsOne", "Sound=5\n", "", "1", "0", "5"},
+                    WriteBackCase{"SoundFiveClearedIsWrittenAsZero", "Sound=5\n", "100 item 102\n", "0", "0", "5"},
+                    WriteBackCase{"SoundTickedIsWrittenAsOne", "", "100 item 102\n", "1", "0", "5"},
+                    WriteBackCase{"ProtectionOneLeftAloneStaysOne", "PWProtected=1\n", "", "0", "1", "5"},
+                    WriteBackCase{"ProtectionTwoIsWrittenAsHeld", "PWProtected=2\n", "", "0", "2", "5"},
+                    WriteBackCase{"OneClickTurnsProtectionOn", "", "100 item 113\n", "0", "1", "5"},
+                    WriteBackCase{"TwoClicksLeaveProtectionOff", "", "100 item 113\n200 item 113\n", "0", "0", "5"},
+                    WriteBackCase{"AClickFlipsTheLowestBit", "PWProtected=3\n", "100 item 113\n", "0", "2", "5"},
+                    WriteBackCase{"HolesZeroAreOne", "Max_Bullets=0\n", "", "0", "0", "1"},
+                    WriteBackCase{"HolesTooManyForSixteenBitsAreOne", "Max_Bullets=40000\n", "", "0", "0", "1"},
+                    WriteBackCase{"HolesElevenAreTen", "Max_Bullets=11\n", "", "0", "0", "10"},
+                    WriteBackCase{"SevenHolesWithSoundOn", "Max_Bullets=7\nSound=1\n", "", "1", "0", "7"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -39,14 +39,14 @@ TEST_P(ScrollClick, OneClickThenOkWritesTheNewValue)
 // that side (the scroll codes themselves are covered below).
 INSTANTIATE_TEST_SUITE_P(
     ArrowsAndShaft, ScrollClick,
-    testing::Values(ClickCase{1, "left", 1}, ClickCase{2, "left", 1}, ClickCase{3, "left", 2},
+    testing::Values(ClickCase{1, "left", 1}, ClickCase{2, "left", 1}, ClickCase{3, "left", 2},  // line left
                     ClickCase{8, "left", 7}, ClickCase{9, "left", 8}, ClickCase{10, "left", 9},
-                    ClickCase{1, "right", 2}, ClickCase{2, "right", 3}, ClickCase{3, "right", 4},
+                    ClickCase{1, "right", 2}, ClickCase{2, "right", 3}, ClickCase{3, "right", 4},  // line right
                     ClickCase{8, "right", 9}, ClickCase{9, "right", 10}, ClickCase{10, "right", 10},
-                    ClickCase{2, "pageleft", 2}, ClickCase{3, "pageleft", 1}, ClickCase{8, "pageleft", 6},
-                    ClickCase{9, "pageleft", 7}, ClickCase{10, "pageleft", 8}, ClickCase{1, "pageright", 3},
-                    ClickCase{2, "pageright", 4}, ClickCase{3, "pageright", 5}, ClickCase{8, "pageright", 10},
-                    ClickCase{9, "pageright", 9}));
+                    ClickCase{2, "pageleft", 2}, ClickCase{3, "pageleft", 1},  // page left
+                    ClickCase{8, "pageleft", 6}, ClickCase{9, "pageleft", 7}, ClickCase{10, "pageleft", 8},
+                    ClickCase{1, "pageright", 3}, ClickCase{2, "pageright", 4},  // page right
+                    ClickCase{3, "pageright", 5}, ClickCase{8, "pageright", 10}, ClickCase{9, "pageright", 9}));
 
 TEST(ScrollDrag, DraggingTheThumbToSevenWritesSeven)
 {
@@ -92,23 +92,22 @@ TEST_P(ScrollCode, SetsTheValueAndShowsItInNumberAndThumb)
     EXPECT_EQ(IniValue(config.session().readIni(), "ScreenSaver.Pockmark", "Max_Bullets"), std::to_string(c.holes));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Codes, ScrollCode,
-    testing::Values(CodeCase{"LineLeftAtOneStays", 1, SB_LINEUP, 0, 1},
-                    CodeCase{"PageLeftAtOneStays", 1, SB_PAGEUP, 0, 1},
-                    CodeCase{"PageLeftAtTwoStays", 2, SB_PAGEUP, 0, 2},
-                    CodeCase{"PageLeftAtThreeGivesOne", 3, SB_PAGEUP, 0, 1},
-                    CodeCase{"LineRightAtTenStays", 10, SB_LINEDOWN, 0, 10},
-                    CodeCase{"PageRightAtTenStays", 10, SB_PAGEDOWN, 0, 10},
-                    CodeCase{"PageRightAtNineStays", 9, SB_PAGEDOWN, 0, 9},
-                    CodeCase{"PageRightAtEightGivesTen", 8, SB_PAGEDOWN, 0, 10},
-                    CodeCase{"ThumbPositionTakesThePosition", 5, SB_THUMBPOSITION, 3, 3},
-                    CodeCase{"ThumbTrackTakesThePosition", 5, SB_THUMBTRACK, 7, 7},
-                    CodeCase{"TopLeavesTheValue", 5, SB_TOP, 9, 5},
-                    CodeCase{"BottomLeavesTheValue", 6, SB_BOTTOM, 2, 6},
-                    CodeCase{"EndScrollLeavesTheValue", 4, SB_ENDSCROLL, 8, 4},
-                    CodeCase{"AnUnknownCodeLeavesTheValue", 7, 9, 1, 7}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Codes, ScrollCode,
+                         testing::Values(CodeCase{"LineLeftAtOneStays", 1, SB_LINEUP, 0, 1},
+                                         CodeCase{"PageLeftAtOneStays", 1, SB_PAGEUP, 0, 1},
+                                         CodeCase{"PageLeftAtTwoStays", 2, SB_PAGEUP, 0, 2},
+                                         CodeCase{"PageLeftAtThreeGivesOne", 3, SB_PAGEUP, 0, 1},
+                                         CodeCase{"LineRightAtTenStays", 10, SB_LINEDOWN, 0, 10},
+                                         CodeCase{"PageRightAtTenStays", 10, SB_PAGEDOWN, 0, 10},
+                                         CodeCase{"PageRightAtNineStays", 9, SB_PAGEDOWN, 0, 9},
+                                         CodeCase{"PageRightAtEightGivesTen", 8, SB_PAGEDOWN, 0, 10},
+                                         CodeCase{"ThumbPositionTakesThePosition", 5, SB_THUMBPOSITION, 3, 3},
+                                         CodeCase{"ThumbTrackTakesThePosition", 5, SB_THUMBTRACK, 7, 7},
+                                         CodeCase{"TopLeavesTheValue", 5, SB_TOP, 9, 5},
+                                         CodeCase{"BottomLeavesTheValue", 6, SB_BOTTOM, 2, 6},
+                                         CodeCase{"EndScrollLeavesTheValue", 4, SB_ENDSCROLL, 8, 4},
+                                         CodeCase{"AnUnknownCodeLeavesTheValue", 7, 9, 1, 7}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // The thumb dragged by the mouse, as the scroll bar reports it: the number
 // shows the new value while the button is still down, and keeps it after.

@@ -18,7 +18,6 @@ namespace {
 
 // How long after the last scripted event or check a dialog may still be open.
 constexpr DWORD kGrace = 2000;
-constexpr UINT kCloserPeriod = 500;
 
 std::map<UINT, std::function<void()>>& PendingChecks()
 {
@@ -39,7 +38,8 @@ void RunCheck(HWND, UINT, UINT id, DWORD)
     check();
 }
 
-// Ends whatever dialog outlived the script, so that a broken run fails instead of hanging.
+// Ends whatever dialog outlived the script, so that a broken run fails instead
+// of hanging; it fires again every grace period, one dialog at a time.
 void CloseLeftOpen(HWND, UINT, UINT, DWORD)
 {
     if (HWND dialog = OpenDialog()) {
@@ -149,4 +149,11 @@ std::optional<std::string> IniValue(const std::string& ini, const std::string& s
             return line.substr(equals + 1);
     }
     return std::nullopt;
+}
+
+CallTest ArgsAfterHandle(std::vector<std::string> values)
+{
+    return [values = std::move(values)](const TracedCall& call) {
+        return call.args.size() > values.size() && std::equal(values.begin(), values.end(), call.args.begin() + 1);
+    };
 }

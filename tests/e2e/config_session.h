@@ -4,6 +4,7 @@
 #pragma once
 
 #include "support/session.h"
+#include "trace_calls.h"
 
 #include <functional>
 #include <optional>
@@ -57,3 +58,7 @@ std::string StoredForm(const std::string& typed);
 // The value of a key in a section of an INI text, as the program wrote it;
 // nothing when the key is not there.
 std::optional<std::string> IniValue(const std::string& ini, const std::string& section, const std::string& key);
+
+// A test of a traced call whose arguments after the first (a handle, which
+// differs from run to run) begin with these values, as the trace writes them.
+CallTest ArgsAfterHandle(std::vector<std::string> values);

@@ -104,4 +104,32 @@ INSTANTIATE_TEST_SUITE_P(HolesPerCycle, SaverCycle,
                                          CycleCase{"One", "[ScreenSaver.Pockmark]\nMax_Bullets=1\n", 1},
                                          CycleCase{"Ten", "[ScreenSaver.Pockmark]\nMax_Bullets=10\n", 10}));
 
+struct TinyScreen {
+    int width;
+    int height;
+};
+
+void PrintTo(const TinyScreen& s, std::ostream* out) { *out << s.width << "x" << s.height; }
+
+class SaverOnATinyScreen : public testing::TestWithParam<TinyScreen> {};
+
+// Seven ticks, the wipe among them, then the password prompt, larger than
+// the screen; no password is stored, so Return lets the saver go.
+TEST_P(SaverOnATinyScreen, ShootsWipesAndAsksAsOnAnyOther)
+{
+    const TinyScreen s = GetParam();
+    Program program;
+    program.screen(s.width, s.height).ticks(1).ini("[ScreenSaver.Pockmark]\nPWProtected=1\n");
+    ProgramRun run = program.run("/s", "7500 key A\n7600 key Return\n");
+    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_EQ(run.errors, "");
+    const std::vector<TimedCall> calls = TimedCalls(run.trace);
+    EXPECT_EQ(CallsNamed(calls, "GetDC").size(), 7u);
+    EXPECT_EQ(TimesOf(CloseRequests(calls)), std::vector<long>{7600});
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, SaverOnATinyScreen,
+                         testing::Values(TinyScreen{1, 1}, TinyScreen{2, 2}, TinyScreen{16, 16}, TinyScreen{8, 600},
+                                         TinyScreen{600, 8}));
+
 }  // namespace

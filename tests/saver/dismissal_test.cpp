@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -21,8 +22,8 @@ constexpr LRESULT DefaultResult = 0x5A5A;
 // What the stand-ins saw and what they answer.
 struct Stage {
     POINT cursor{0, 0};
-    std::int16_t answer = 0;              // of the unlock gate
-    std::function<void()> whileAsking;    // runs inside the gate, as a prompt's loop would
+    std::int16_t answer = 0;            // of the unlock gate
+    std::function<void()> whileAsking;  // runs inside the gate, as a prompt's loop would
     std::vector<std::string> calls;
 };
 Stage stage;
@@ -105,8 +106,8 @@ protected:
     void SetUp() override
     {
         saved_ = Dismissal;
-        Dismissal = DismissalServices{FakeGetCursorPos, FakeSetCursorPos,  FakeSetCursor,     FakePostMessage,
-                                      FakePostQuitMessage, FakeSetFocus, FakeDefWindowProc, FakeRequestUnlock};
+        Dismissal = DismissalServices{FakeGetCursorPos,    FakeSetCursorPos, FakeSetCursor,     FakePostMessage,
+                                      FakePostQuitMessage, FakeSetFocus,     FakeDefWindowProc, FakeRequestUnlock};
         stage = Stage{};
         SaverWindow = Owner;
         Set(DismissalState{0, {0, 0}, 0});
@@ -163,78 +164,85 @@ TEST_P(OneMessage, ActsAnswersAndLeavesTheStateAsTheRulesSay)
 
 const DismissalState Fresh{0, {0, 0}, 0};
 const DismissalState At100{1, {100, 100}, 0};
+// Asking and Closing hold the same state: the gate is being asked, or has allowed.
 const DismissalState Asking{1, {100, 100}, 1};
-const DismissalState Closing{1, {100, 100}, 1};
+const DismissalState Closing = Asking;
 const DismissalState AskingNoOrigin{0, {0, 0}, 1};
+
+// D: the default result. Unless a case says otherwise the gate refuses (answer 0).
+constexpr LRESULT D = DefaultResult;
 
 INSTANTIATE_TEST_SUITE_P(
     Rules, OneMessage,
     testing::Values(
-        MessageCase{"DestroyEndsTheLoop", At100, {0, 0}, WM_DESTROY, 0, 0, {"PostQuitMessage(0)", Def(WM_DESTROY)},
-                    At100},
-        MessageCase{"ActivateTakesTheDefault", Fresh, {5, 5}, WM_ACTIVATE, 1, 0, {Def(WM_ACTIVATE, 1)}, Fresh},
-        MessageCase{"ActivateAppTakesTheDefault", Fresh, {5, 5}, WM_ACTIVATEAPP, 1, 0, {Def(WM_ACTIVATEAPP, 1)},
+        MessageCase{"DestroyEndsTheLoop", At100, {0, 0}, WM_DESTROY, 0, 0, D,
+                    {"PostQuitMessage(0)", Def(WM_DESTROY)}, At100},
+        MessageCase{"ActivateTakesTheDefault", Fresh, {5, 5}, WM_ACTIVATE, 1, 0, D, {Def(WM_ACTIVATE, 1)}, Fresh},
+        MessageCase{"ActivateAppTakesTheDefault", Fresh, {5, 5}, WM_ACTIVATEAPP, 1, 0, D, {Def(WM_ACTIVATEAPP, 1)},
                     Fresh},
-        MessageCase{"DeactivateRecordsTheOrigin", Fresh, {50, 60}, WM_ACTIVATE, 0, 0, {Read, Def(WM_ACTIVATE)},
+        MessageCase{"DeactivateRecordsTheOrigin", Fresh, {50, 60}, WM_ACTIVATE, 0, 0, D, {Read, Def(WM_ACTIVATE)},
                     DismissalState{1, {50, 60}, 0}},
-        MessageCase{"DeactivateAppRecordsTheOrigin", Fresh, {50, 60}, WM_ACTIVATEAPP, 0, 0,
+        MessageCase{"DeactivateAppRecordsTheOrigin", Fresh, {50, 60}, WM_ACTIVATEAPP, 0, 0, D,
                     {Read, Def(WM_ACTIVATEAPP)}, DismissalState{1, {50, 60}, 0}},
-        MessageCase{"DeactivateAppNearTheOriginKeeps", At100, {101, 102}, WM_ACTIVATEAPP, 0, 0,
+        MessageCase{"DeactivateAppNearTheOriginKeeps", At100, {101, 102}, WM_ACTIVATEAPP, 0, 0, D,
                     {Read, Def(WM_ACTIVATEAPP)}, At100},
-        MessageCase{"DeactivateAppFarAwayCloses", At100, {104, 100}, WM_ACTIVATEAPP, 0, 1,
+        MessageCase{"DeactivateAppFarAwayCloses", At100, {104, 100}, WM_ACTIVATEAPP, 0, 1, D,
                     {Read, Ask, Close, Def(WM_ACTIVATEAPP)}, Closing},
-        MessageCase{"RefusedDeactivationKeepsTheOrigin", At100, {100, 96}, WM_ACTIVATE, 0, 0,
+        MessageCase{"RefusedDeactivationKeepsTheOrigin", At100, {100, 96}, WM_ACTIVATE, 0, 0, D,
                     {Read, Ask, Refocus, Def(WM_ACTIVATE)}, At100},
-        MessageCase{"SetCursorHidesIt", Fresh, {0, 0}, WM_SETCURSOR, 0, 0, {"SetCursor(0)", Def(WM_SETCURSOR)}, Fresh},
-        MessageCase{"NcDeactivateIsRefused", At100, {0, 0}, WM_NCACTIVATE, 0, 0, {}, At100},
-        MessageCase{"NcDeactivateWhileAskingTakesTheDefault", Asking, {0, 0}, WM_NCACTIVATE, 0, 0,
+        MessageCase{"SetCursorHidesIt", Fresh, {0, 0}, WM_SETCURSOR, 0, 0, D, {"SetCursor(0)", Def(WM_SETCURSOR)},
+                    Fresh},
+        MessageCase{"NcDeactivateIsRefused", At100, {0, 0}, WM_NCACTIVATE, 0, 0, 0, {}, At100},
+        MessageCase{"NcDeactivateWhileAskingTakesTheDefault", Asking, {0, 0}, WM_NCACTIVATE, 0, 0, D,
                     {Def(WM_NCACTIVATE)}, Asking},
-        MessageCase{"NcActivateTakesTheDefault", Fresh, {0, 0}, WM_NCACTIVATE, 1, 0, {Def(WM_NCACTIVATE, 1)}, Fresh},
-        MessageCase{"KeyCloses", Fresh, {0, 0}, WM_KEYDOWN, 'A', 1, {Ask, Close, Def(WM_KEYDOWN, 'A')},
+        MessageCase{"NcActivateTakesTheDefault", Fresh, {0, 0}, WM_NCACTIVATE, 1, 0, D, {Def(WM_NCACTIVATE, 1)},
+                    Fresh},
+        MessageCase{"KeyCloses", Fresh, {0, 0}, WM_KEYDOWN, 'A', 1, D, {Ask, Close, Def(WM_KEYDOWN, 'A')},
                     AskingNoOrigin},
-        MessageCase{"SysKeyCloses", Fresh, {0, 0}, WM_SYSKEYDOWN, VK_F4, 1, {Ask, Close, Def(WM_SYSKEYDOWN, VK_F4)},
-                    AskingNoOrigin},
-        MessageCase{"RefusedKeyKeepsTheOrigin", At100, {0, 0}, WM_KEYDOWN, 'A', 0, {Ask, Refocus, Def(WM_KEYDOWN, 'A')},
-                    At100},
-        MessageCase{"RefusedKeyLeavesNoOriginUnset", Fresh, {0, 0}, WM_KEYDOWN, 'A', 0,
+        MessageCase{"SysKeyCloses", Fresh, {0, 0}, WM_SYSKEYDOWN, VK_F4, 1, D,
+                    {Ask, Close, Def(WM_SYSKEYDOWN, VK_F4)}, AskingNoOrigin},
+        MessageCase{"RefusedKeyKeepsTheOrigin", At100, {0, 0}, WM_KEYDOWN, 'A', 0, D,
+                    {Ask, Refocus, Def(WM_KEYDOWN, 'A')}, At100},
+        MessageCase{"RefusedKeyRecordsNoOrigin", Fresh, {0, 0}, WM_KEYDOWN, 'A', 0, D,
                     {Ask, Refocus, Def(WM_KEYDOWN, 'A')}, Fresh},
-        MessageCase{"KeyWhileAskingAsksNothing", Asking, {0, 0}, WM_KEYDOWN, 'A', 1, {}, Asking},
-        MessageCase{"ScreenSaveCommandIsRefused", Fresh, {0, 0}, WM_SYSCOMMAND, SC_SCREENSAVE, 0, {}, Fresh},
-        MessageCase{"CloseCommandIsRefused", Fresh, {0, 0}, WM_SYSCOMMAND, SC_CLOSE, 0, {}, Fresh},
-        MessageCase{"ScreenSaveWithLowBitsTakesTheDefault", Fresh, {0, 0}, WM_SYSCOMMAND, SC_SCREENSAVE + 1, 0,
+        MessageCase{"KeyWhileAskingAsksNothing", Asking, {0, 0}, WM_KEYDOWN, 'A', 1, 0, {}, Asking},
+        MessageCase{"ScreenSaveCommandIsRefused", Fresh, {0, 0}, WM_SYSCOMMAND, SC_SCREENSAVE, 0, 0, {}, Fresh},
+        MessageCase{"CloseCommandIsRefused", Fresh, {0, 0}, WM_SYSCOMMAND, SC_CLOSE, 0, 0, {}, Fresh},
+        MessageCase{"ScreenSaveWithLowBitsTakesTheDefault", Fresh, {0, 0}, WM_SYSCOMMAND, SC_SCREENSAVE + 1, 0, D,
                     {Def(WM_SYSCOMMAND, SC_SCREENSAVE + 1)}, Fresh},
-        MessageCase{"CloseWithLowBitsTakesTheDefault", Fresh, {0, 0}, WM_SYSCOMMAND, SC_CLOSE + 2, 0,
+        MessageCase{"CloseWithLowBitsTakesTheDefault", Fresh, {0, 0}, WM_SYSCOMMAND, SC_CLOSE + 2, 0, D,
                     {Def(WM_SYSCOMMAND, SC_CLOSE + 2)}, Fresh},
-        MessageCase{"OtherCommandTakesTheDefault", Fresh, {0, 0}, WM_SYSCOMMAND, SC_NEXTWINDOW, 0,
+        MessageCase{"OtherCommandTakesTheDefault", Fresh, {0, 0}, WM_SYSCOMMAND, SC_NEXTWINDOW, 0, D,
                     {Def(WM_SYSCOMMAND, SC_NEXTWINDOW)}, Fresh},
-        MessageCase{"FirstMoveOnlyRecords", Fresh, {600, 400}, WM_MOUSEMOVE, 0, 1, {Read, Def(WM_MOUSEMOVE)},
+        MessageCase{"FirstMoveOnlyRecords", Fresh, {600, 400}, WM_MOUSEMOVE, 0, 1, D, {Read, Def(WM_MOUSEMOVE)},
                     DismissalState{1, {600, 400}, 0}},
-        MessageCase{"DistanceThreeKeeps", At100, {102, 101}, WM_MOUSEMOVE, 0, 1, {Read, Def(WM_MOUSEMOVE)}, At100},
-        MessageCase{"DistanceFourCloses", At100, {102, 102}, WM_MOUSEMOVE, 0, 1, {Read, Ask, Close, Def(WM_MOUSEMOVE)},
-                    Closing},
-        MessageCase{"DistanceFourBackwardsCloses", At100, {99, 97}, WM_MOUSEMOVE, 0, 1,
+        MessageCase{"DistanceThreeKeeps", At100, {102, 101}, WM_MOUSEMOVE, 0, 1, D, {Read, Def(WM_MOUSEMOVE)},
+                    At100},
+        MessageCase{"DistanceFourCloses", At100, {102, 102}, WM_MOUSEMOVE, 0, 1, D,
                     {Read, Ask, Close, Def(WM_MOUSEMOVE)}, Closing},
-        MessageCase{"RefusedMoveClearsTheOrigin", At100, {100, 104}, WM_MOUSEMOVE, 0, 0,
+        MessageCase{"DistanceFourBackwardsCloses", At100, {99, 97}, WM_MOUSEMOVE, 0, 1, D,
+                    {Read, Ask, Close, Def(WM_MOUSEMOVE)}, Closing},
+        MessageCase{"RefusedMoveClearsTheOrigin", At100, {100, 104}, WM_MOUSEMOVE, 0, 0, D,
                     {Read, Ask, Refocus, Def(WM_MOUSEMOVE)}, DismissalState{0, {100, 100}, 0}},
-        MessageCase{"MoveWhileAskingAsksNothing", Asking, {200, 200}, WM_MOUSEMOVE, 0, 1, {Read}, Asking},
-        MessageCase{"LeftButtonNudgesThenCloses", Fresh, {10, 10}, WM_LBUTTONDOWN, 0, 1,
+        MessageCase{"MoveWhileAskingAsksNothing", Asking, {200, 200}, WM_MOUSEMOVE, 0, 1, 0, {Read}, Asking},
+        MessageCase{"LeftButtonNudgesThenCloses", Fresh, {10, 10}, WM_LBUTTONDOWN, 0, 1, D,
                     {Read, "SetCursorPos(11, 11)", Read, "SetCursorPos(11, 9)", Ask, Close, Def(WM_LBUTTONDOWN)},
                     AskingNoOrigin},
-        MessageCase{"RightButtonNudgesThenCloses", Fresh, {10, 10}, WM_RBUTTONDOWN, 0, 1,
+        MessageCase{"RightButtonNudgesThenCloses", Fresh, {10, 10}, WM_RBUTTONDOWN, 0, 1, D,
                     {Read, "SetCursorPos(11, 11)", Read, "SetCursorPos(11, 9)", Ask, Close, Def(WM_RBUTTONDOWN)},
                     AskingNoOrigin},
-        MessageCase{"MiddleButtonRefusedRefocuses", At100, {10, 10}, WM_MBUTTONDOWN, 0, 0,
+        MessageCase{"RefusedMiddleButtonKeepsTheOrigin", At100, {10, 10}, WM_MBUTTONDOWN, 0, 0, D,
                     {Read, "SetCursorPos(11, 11)", Read, "SetCursorPos(11, 9)", Ask, Refocus, Def(WM_MBUTTONDOWN)},
                     At100},
-        MessageCase{"ButtonWhileClosingStillNudges", Closing, {10, 10}, WM_LBUTTONDOWN, 0, 1,
+        MessageCase{"ButtonWhileClosingStillNudges", Closing, {10, 10}, WM_LBUTTONDOWN, 0, 1, 0,
                     {Read, "SetCursorPos(11, 11)", Read, "SetCursorPos(11, 9)"}, Closing},
-        MessageCase{"KeyUpTakesTheDefault", Fresh, {0, 0}, WM_KEYUP, 'A', 1, {Def(WM_KEYUP, 'A')}, Fresh},
-        MessageCase{"CharTakesTheDefault", Fresh, {0, 0}, WM_CHAR, 'a', 1, {Def(WM_CHAR, 'a')}, Fresh},
-        MessageCase{"ButtonUpTakesTheDefault", Fresh, {0, 0}, WM_LBUTTONUP, 0, 1, {Def(WM_LBUTTONUP)}, Fresh},
-        MessageCase{"DoubleClickTakesTheDefault", Fresh, {0, 0}, WM_LBUTTONDBLCLK, 0, 1, {Def(WM_LBUTTONDBLCLK)},
+        MessageCase{"KeyUpTakesTheDefault", Fresh, {0, 0}, WM_KEYUP, 'A', 1, D, {Def(WM_KEYUP, 'A')}, Fresh},
+        MessageCase{"CharTakesTheDefault", Fresh, {0, 0}, WM_CHAR, 'a', 1, D, {Def(WM_CHAR, 'a')}, Fresh},
+        MessageCase{"ButtonUpTakesTheDefault", Fresh, {0, 0}, WM_LBUTTONUP, 0, 1, D, {Def(WM_LBUTTONUP)}, Fresh},
+        MessageCase{"DoubleClickTakesTheDefault", Fresh, {0, 0}, WM_LBUTTONDBLCLK, 0, 1, D, {Def(WM_LBUTTONDBLCLK)},
                     Fresh},
-        MessageCase{"CloseMessageTakesTheDefault", Closing, {0, 0}, WM_CLOSE, 0, 1, {Def(WM_CLOSE)}, Closing},
-        MessageCase{"PaintTakesTheDefault", Fresh, {0, 0}, WM_PAINT, 0, 1, {Def(WM_PAINT)}, Fresh}),
+        MessageCase{"CloseMessageTakesTheDefault", Closing, {0, 0}, WM_CLOSE, 0, 1, D, {Def(WM_CLOSE)}, Closing},
+        MessageCase{"PaintTakesTheDefault", Fresh, {0, 0}, WM_PAINT, 0, 1, D, {Def(WM_PAINT)}, Fresh}),
     [](const testing::TestParamInfo<MessageCase>& info) { return info.param.name; });
 
 // ---------------------------------------------------------------------------
@@ -248,7 +256,7 @@ struct Input {
 
 struct SequenceCase {
     const char* name;
-    std::vector<Input> inputs;     // every gate question is refused
+    std::vector<Input> inputs;       // every gate question is refused
     std::vector<std::size_t> asked;  // the inputs that asked the gate
 };
 

@@ -1,0 +1,246 @@
+// The real program's entry: the mode its command line chooses, a second copy
+// of the saver, the Pen Windows registration and the F1 filter.
+#include "support/program.h"
+#include "trace_calls.h"
+
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <filesystem>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace {
+
+constexpr int ConfigureDialog = 2003;
+constexpr int PromptDialog = 2001;
+
+bool MadeTheSaverWindow(const std::vector<TimedCall>& calls)
+{
+    return !CallsNamed(calls, "CreateWindowEx", ArgIs(1, "\"WindowsScreenSaverClass\"")).empty();
+}
+
+// Where the first call of that name stands in the trace; the size when none.
+std::size_t IndexOf(const std::vector<TimedCall>& calls, const std::string& name, const CallTest& accept = {})
+{
+    auto it = std::find_if(calls.begin(), calls.end(), [&](const TimedCall& timed) {
+        return timed.call.name == name && (!accept || accept(timed.call));
+    });
+    return static_cast<std::size_t>(it - calls.begin());
+}
+
+// ---------------------------------------------------------------------------
+// Modes
+
+enum class Mode { Saver, ConfigureWithOwner, ConfigureAlone };
+
+struct ModeCase {
+    const char* name;
+    std::string commandLine;
+    Mode mode;
+};
+
+void PrintTo(const ModeCase& c, std::ostream* out) { *out << c.name; }
+
+class CommandLine : public testing::TestWithParam<ModeCase> {};
+
+// The saver ends on a key with 0; the configuration dialog, cancelled with
+// Escape, with 1.
+TEST_P(CommandLine, RunsTheModeItNames)
+{
+    const ModeCase& c = GetParam();
+    const bool saver = c.mode == Mode::Saver;
+    Program program;
+    ProgramRun run = program.run(c.commandLine, saver ? "500 key A\n" : "500 key Escape\n");
+    EXPECT_EQ(run.exitCode, saver ? 0 : 1) << run.errors;
+    const std::vector<TimedCall> calls = TimedCalls(run.trace);
+    EXPECT_EQ(MadeTheSaverWindow(calls), saver);
+    EXPECT_EQ(DialogsOpened(calls, ConfigureDialog).size(), saver ? 0u : 1u);
+    EXPECT_EQ(CallsNamed(calls, "GetActiveWindow").size(), c.mode == Mode::ConfigureWithOwner ? 1u : 0u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Switches, CommandLine,
+                         testing::Values(ModeCase{"SlashS", "/s", Mode::Saver},
+                                         ModeCase{"DashCapitalS", "-S", Mode::Saver},
+                                         ModeCase{"BareS", "s", Mode::Saver},
+                                         ModeCase{"SlashC", "/c", Mode::ConfigureWithOwner},
+                                         ModeCase{"CapitalC", "C", Mode::ConfigureWithOwner},
+                                         ModeCase{"Empty", "", Mode::ConfigureAlone},
+                                         ModeCase{"OtherText", "x", Mode::ConfigureAlone},
+                                         ModeCase{"SlashSWithADigit", "/s1", Mode::ConfigureAlone}),
+                         [](const testing::TestParamInfo<ModeCase>& info) { return info.param.name; });
+
+// ---------------------------------------------------------------------------
+// A second copy
+
+// A named pipe where the first copy writes a screenshot: the copy waits in
+// that write, alive and holding its place, until the test reads the pipe.
+class HeldShot {
+public:
+    explicit HeldShot(const std::string& path) : path_(path) { made_ = mkfifo(path.c_str(), 0600) == 0; }
+    ~HeldShot() { std::filesystem::remove(path_); }
+    HeldShot(const HeldShot&) = delete;
+    HeldShot& operator=(const HeldShot&) = delete;
+
+    bool made() const { return made_; }
+
+    // Reads the shot to its end, which lets the writer go on; false when no
+    // writer came and went within the time.
+    bool release(std::chrono::seconds within)
+    {
+        int fd = open(path_.c_str(), O_RDONLY | O_NONBLOCK);
+        if (fd < 0)
+            return false;
+        const auto giveUp = std::chrono::steady_clock::now() + within;
+        bool got = false, ended = false;
+        char buffer[4096];
+        while (!ended && std::chrono::steady_clock::now() < giveUp) {
+            pollfd waiting{fd, POLLIN, 0};
+            poll(&waiting, 1, 50);
+            ssize_t n = read(fd, buffer, sizeof buffer);
+            got = got || n > 0;
+            ended = got && n == 0;
+        }
+        close(fd);
+        return ended;
+    }
+
+private:
+    std::string path_;
+    bool made_ = false;
+};
+
+TEST(SecondCopy, ExitsWithZeroAtOnceWithoutAWindow)
+{
+    Program program;
+    // The first run's files go to run1/; its shot "hold" is the pipe.
+    std::filesystem::create_directories(program.folder() + "/run1/shots");
+    HeldShot hold(program.folder() + "/run1/shots/hold.png");
+    ASSERT_TRUE(hold.made());
+    const int first = program.start("/s", "500 shot hold\n600 key A\n");
+
+    // The first copy has its window once the trace says so.
+    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (program.readFile("run1/trace.txt").find("CreateWindowEx(") == std::string::npos &&
+           std::chrono::steady_clock::now() < giveUp)
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+
+    ProgramRun second = program.run("/s", "100 key A\n");
+    const bool released = hold.release(std::chrono::seconds(10));
+    EXPECT_EQ(program.wait(first), 0);
+    ASSERT_TRUE(released);
+
+    EXPECT_EQ(second.exitCode, 0) << second.errors;
+    const std::vector<TimedCall> calls = TimedCalls(second.trace);
+    EXPECT_TRUE(CallsNamed(calls, "CreateWindowEx").empty());
+    EXPECT_TRUE(CallsNamed(calls, "RegisterClass").empty());
+    EXPECT_TRUE(CallsNamed(calls, "GetMessage").empty()) << "no message loop";
+    // The filter was made and undone all the same.
+    EXPECT_EQ(CallsNamed(calls, "SetWindowsHook").size(), 1u);
+    EXPECT_EQ(CallsNamed(calls, "UnhookWindowsHook").size(), 1u);
+}
+
+// ---------------------------------------------------------------------------
+// Pen Windows
+
+struct PenCase {
+    const char* name;
+    std::string commandLine;
+    bool penWindows;
+};
+
+void PrintTo(const PenCase& c, std::ostream* out) { *out << c.name; }
+
+class PenRegistration : public testing::TestWithParam<PenCase> {};
+
+TEST_P(PenRegistration, HoldsFromBeforeTheSectionIsLoadedUntilTheModeHasEnded)
+{
+    const PenCase& c = GetParam();
+    Program program;
+    if (c.penWindows)
+        program.env("POCKMARK_PENWINDOWS", "1");
+    // Escape ends the saver (a key) with 0 and the configuration dialog with 1.
+    ProgramRun run = program.run(c.commandLine, "500 key Escape\n");
+    ASSERT_EQ(run.exitCode, c.commandLine == "/s" ? 0 : 1) << run.errors;
+    const std::vector<TimedCall> calls = TimedCalls(run.trace);
+    const std::vector<TimedCall> registrations = CallsNamed(calls, "RegisterPenApp");
+    if (!c.penWindows) {
+        EXPECT_TRUE(registrations.empty());
+        return;
+    }
+    ASSERT_EQ(registrations.size(), 2u);
+    EXPECT_EQ(registrations[0].call.args, (std::vector<std::string>{"1", "1"}));
+    EXPECT_EQ(registrations[1].call.args, (std::vector<std::string>{"1", "0"}));
+    const std::size_t on = IndexOf(calls, "RegisterPenApp", ArgIs(1, "1"));
+    const std::size_t off = IndexOf(calls, "RegisterPenApp", ArgIs(1, "0"));
+    EXPECT_LT(on, IndexOf(calls, "LoadString", ArgIs(1, "1007")));
+    // The mode's last call: the quit message, or the end of the dialog's procedure instance.
+    const std::size_t modeEnds = c.commandLine == "/s"
+                                     ? IndexOf(calls, "PostQuitMessage")
+                                     : IndexOf(calls, "FreeProcInstance", ArgIs(0, "SCREENSAVERCONFIGUREDIALOG"));
+    EXPECT_LT(modeEnds, off);
+    EXPECT_LT(off, IndexOf(calls, "UnhookWindowsHook"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Modes, PenRegistration,
+                         testing::Values(PenCase{"SaverWithPenWindows", "/s", true},
+                                         PenCase{"SaverWithout", "/s", false},
+                                         PenCase{"ConfigureWithPenWindows", "/c", true},
+                                         PenCase{"ConfigureWithout", "/c", false}),
+                         [](const testing::TestParamInfo<PenCase>& info) { return info.param.name; });
+
+// ---------------------------------------------------------------------------
+// F1 where it has no effect
+
+struct F1Case {
+    const char* name;
+    std::string commandLine;
+    std::string script;
+    int exitCode;
+    int dialog;
+};
+
+void PrintTo(const F1Case& c, std::ostream* out) { *out << c.name; }
+
+class F1WithoutHelp : public testing::TestWithParam<F1Case> {};
+
+TEST_P(F1WithoutHelp, PostsTheHelpMessageToTheDialogWhichGoesOn)
+{
+    const F1Case& c = GetParam();
+    Program program;
+    program.ini("[ScreenSaver.Pockmark]\nPWProtected=1\n");
+    ProgramRun run = program.run(c.commandLine, c.script);
+    ASSERT_EQ(run.exitCode, c.exitCode) << run.errors;
+    const std::vector<TimedCall> calls = TimedCalls(run.trace);
+    const std::vector<TimedCall> registered = CallsNamed(calls, "RegisterWindowMessage");
+    ASSERT_EQ(registered.size(), 1u);
+    EXPECT_EQ(registered[0].call.args[0], "\"ScreenSaver.Pockmark\"");
+    const std::string helpMessage = registered[0].call.result;
+    ASSERT_EQ(DialogsOpened(calls, c.dialog).size(), 1u);
+    const std::vector<TimedCall> posted = CallsNamed(calls, "PostMessage", ArgIs(1, helpMessage));
+    ASSERT_EQ(posted.size(), 1u);
+    EXPECT_EQ(posted[0].time, 600);
+    EXPECT_EQ(posted[0].call.args[2], "0");
+    EXPECT_EQ(posted[0].call.args[3], "0");
+    const std::vector<TimedCall> fieldParents = CallsNamed(calls, "GetWindowWord", ArgIs(1, "-8"));
+    ASSERT_FALSE(fieldParents.empty());
+    // To the parent that the filter's walk up from the focused control reached.
+    EXPECT_EQ(posted[0].call.args[0], fieldParents.back().call.result);
+    EXPECT_TRUE(CallsNamed(calls, "WinHelp").empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Dialogs, F1WithoutHelp,
+                         testing::Values(F1Case{"PasswordPrompt", "/s", "500 key A\n600 key F1\n700 key Return\n", 0,
+                                                PromptDialog},
+                                         F1Case{"ConfigurationDialog", "/c", "600 key F1\n700 key Escape\n", 1,
+                                                ConfigureDialog}),
+                         [](const testing::TestParamInfo<F1Case>& info) { return info.param.name; });
+
+}  // namespace
