@@ -57,7 +57,7 @@ bool ParseHeadlessSize(const std::string& display, int& width, int& height)
 
 void TimedOut(DWORD limitMs)
 {
-    std::fprintf(stderr, "pockmark: %s\n", display::TimeoutMessage(limitMs).c_str());
+    std::fprintf(stderr, "%s\n", display::TimeoutMessage(limitMs).c_str());
     kernel::relay::Close();
     std::fflush(nullptr);
     std::_Exit(124);

@@ -134,6 +134,16 @@ gdi::Surface Fitted(gdi::Surface picture, int width, int height)
     return fitted;
 }
 
+// Whether SDL's video shows on a screen: SDL falls back to drivers that
+// show nothing, which are taken only when SDL_VIDEODRIVER asks for them.
+bool ShowsAnything()
+{
+    std::string_view driver = SDL_GetCurrentVideoDriver();
+    const char* asked = std::getenv("SDL_VIDEODRIVER");
+    bool invisible = driver == "offscreen" || driver == "dummy" || driver == "evdev";
+    return !invisible || (asked && SDL_strcasecmp(asked, driver.data()) == 0);
+}
+
 // Where the pointer is on the window.
 POINT PointerOn(SDL_Window* window)
 {
@@ -256,12 +266,13 @@ std::chrono::microseconds SdlBackend::untilNextFrame() const
 
 void SdlBackend::present()
 {
+    // Frames are spaced from when each begins, so the time a frame takes to show is not added on.
+    lastFrame_ = SteadyClock::now();
     canvas_->upload(screen_, damage_.rects());
     canvas_->present();
     damage_.clear();
     exposed_ = false;
     pacer_.shown();
-    lastFrame_ = SteadyClock::now();
 }
 
 std::optional<InputEvent> SdlBackend::wait(std::optional<DWORD> deadline)
@@ -395,8 +406,9 @@ std::unique_ptr<Backend> OpenSdlBackend(SdlSettings settings, std::string& error
     // The first click on the window is a click, not only its activation.
     SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
     SdlSubsystem video(SDL_INIT_VIDEO);
-    if (!video.started()) {
-        error = "cannot open a display (" + SdlError() + "); set POCKMARK_DISPLAY=headless:640x480 to run without one";
+    if (!video.started() || !ShowsAnything()) {
+        std::string reason = video.started() ? "there is no X11 or Wayland display" : SdlError();
+        error = "cannot open a display (" + reason + "); set POCKMARK_DISPLAY=headless:640x480 to run without one";
         return nullptr;
     }
     std::unique_ptr<SdlCanvas> canvas;
