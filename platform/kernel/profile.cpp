@@ -146,8 +146,7 @@ int GetPrivateProfileString(LPCSTR section, LPCSTR key, LPCSTR defaultValue, LPS
     int copied = 0;
     if (buffer && size > 0) {
         copied = Lookup(section, key, fallback, buffer, size, fileName);
-        if (secret)
-            kernel::relay::MarkSecret(buffer, static_cast<std::size_t>(size));
+        kernel::relay::MarkSecret(buffer, static_cast<std::size_t>(size), secret);
     }
 
     call.text(section).text(key);

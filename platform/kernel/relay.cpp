@@ -71,10 +71,15 @@ void Close()
 
 bool Enabled() { return State().file != nullptr; }
 
-void MarkSecret(const void* address, std::size_t size)
+void MarkSecret(const void* address, std::size_t size, bool secret)
 {
-    if (address && size)
-        State().secrets[address] = size;
+    if (!address || !size)
+        return;
+    auto& secrets = State().secrets;
+    auto* start = static_cast<const char*>(address);
+    secrets.erase(secrets.lower_bound(address), secrets.lower_bound(start + size));
+    if (secret)
+        secrets[address] = size;
 }
 
 bool IsSecret(const void* address)

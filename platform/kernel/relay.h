@@ -25,8 +25,10 @@ bool Open(const char* path);
 void Close();
 bool Enabled();
 
-// Marks memory that holds a password, so that its text is never written.
-void MarkSecret(const void* address, std::size_t size);
+// Says what a service has just written into memory: a password, whose text is
+// then never written to the trace, or (secret false) anything else, which
+// clears what the memory held before.
+void MarkSecret(const void* address, std::size_t size, bool secret = true);
 bool IsSecret(const void* address);
 void ForgetSecrets();
 

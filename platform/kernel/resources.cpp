@@ -160,6 +160,7 @@ int LoadString(HINSTANCE instance, UINT id, LPSTR buffer, int size)
             std::memcpy(buffer, text->data(), static_cast<std::size_t>(copied));
         }
         buffer[copied] = '\0';
+        kernel::relay::MarkSecret(buffer, static_cast<std::size_t>(size), false);
         call.text(buffer);
     } else {
         call.raw(buffer ? "\"\"" : "NULL");

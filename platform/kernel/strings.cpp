@@ -253,8 +253,7 @@ LPSTR lstrcpy(LPSTR destination, LPCSTR source)
     }
     std::size_t size = std::strlen(source) + 1;
     std::memmove(destination, source, size);
-    if (kernel::relay::IsSecret(source))
-        kernel::relay::MarkSecret(destination, size);
+    kernel::relay::MarkSecret(destination, size, kernel::relay::IsSecret(source));
     call.text(destination).text(source);
     call.retRaw(Shown(destination));
     return destination;
@@ -291,8 +290,7 @@ int wsprintf(LPSTR buffer, LPCSTR format, ...)
             va_end(args);
         }
         length = out.finish();
-        if (formatted.secret)
-            kernel::relay::MarkSecret(buffer, static_cast<std::size_t>(length) + 1);
+        kernel::relay::MarkSecret(buffer, static_cast<std::size_t>(length) + 1, formatted.secret);
     }
     call.text(buffer).text(format);
     for (const Consumed& argument : formatted.consumed) {

@@ -473,8 +473,8 @@ int GetWindowText(HWND window, LPSTR buffer, int size)
         copied = static_cast<int>(std::min<std::size_t>(text.size(), static_cast<std::size_t>(size - 1)));
         std::memcpy(buffer, text.data(), static_cast<std::size_t>(copied));
         buffer[copied] = 0;
-        if (w && (w->style & ES_PASSWORD) && w->className == "edit")
-            kernel::relay::MarkSecret(buffer, static_cast<std::size_t>(size));
+        kernel::relay::MarkSecret(buffer, static_cast<std::size_t>(size),
+                                  w && (w->style & ES_PASSWORD) && w->className == "edit");
     }
     call.text(buffer).num(size);
     return call.ret(copied);
