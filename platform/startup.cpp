@@ -137,7 +137,7 @@ bool Start(const PLATFORMMODULE& module, const Options& options, std::string& er
         std::string reason;
         g_backend = display::OpenSdlBackend(std::move(settings), reason);
         if (!g_backend) {
-            error = "cannot open a display (" + reason + "); set POCKMARK_DISPLAY=headless:640x480 to run without one";
+            error = "cannot open a display: " + reason + "; set POCKMARK_DISPLAY=headless:640x480 to run without one";
             return false;
         }
     } else {

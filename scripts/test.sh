@@ -10,5 +10,6 @@ bash scripts/setup.sh --sanitize
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 jobs=$(nproc)
-ctest --test-dir build --output-on-failure -j "$jobs"
-ctest --test-dir build-asan --output-on-failure -j "$jobs"
+# Under a private virtual X server, so that the tests of the real display run too.
+bash scripts/xvfb-run-tests.sh ctest --test-dir build --output-on-failure -j "$jobs"
+bash scripts/xvfb-run-tests.sh ctest --test-dir build-asan --output-on-failure -j "$jobs"

@@ -65,6 +65,7 @@ bool SdlSettingsFromEnvironment(SdlSettings& settings, std::string& error)
 #include "sdl_input.h"
 #include "x11_connection_watch.h"
 #include "x11_desktop_grab.h"
+#include "x11_window.h"
 
 #include <algorithm>
 #include <chrono>
@@ -407,14 +408,18 @@ std::unique_ptr<Backend> OpenSdlBackend(SdlSettings settings, std::string& error
     SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
     SdlSubsystem video(SDL_INIT_VIDEO);
     if (!video.started() || !ShowsAnything()) {
-        std::string reason = video.started() ? "there is no X11 or Wayland display" : SdlError();
-        error = "cannot open a display (" + reason + "); set POCKMARK_DISPLAY=headless:640x480 to run without one";
+        error = "there is no X11 or Wayland display";
+        if (!video.started())
+            error += " (SDL: " + SdlError() + ")";
         return nullptr;
     }
     std::unique_ptr<SdlCanvas> canvas;
     gdi::Surface desktop;
     if (settings.foreignWindow) {
         // xscreensaver's window already covers the desktop, so there is none to grab.
+        bool x11 = std::string_view(SDL_GetCurrentVideoDriver()) == "x11";
+        if (x11 && !X11WindowUsable(*settings.foreignWindow, error))
+            return nullptr;
         canvas = SdlCanvas::Adopt(*settings.foreignWindow, error);
         if (!canvas || !SizeFits(canvas->width(), canvas->height(), error))
             return nullptr;
@@ -444,8 +449,7 @@ namespace display {
 
 std::unique_ptr<Backend> OpenSdlBackend(SdlSettings, std::string& error)
 {
-    error = "cannot open a display: this build has no SDL display; set POCKMARK_DISPLAY=headless:640x480 to run "
-            "without one";
+    error = "this build has no SDL display";
     return nullptr;
 }
 

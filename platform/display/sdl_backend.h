@@ -49,8 +49,8 @@ std::optional<unsigned long> ParseWindowId(std::string_view text);
 // one-line message, when one of them is malformed.
 bool SdlSettingsFromEnvironment(SdlSettings& settings, std::string& error);
 
-// The display, or null with a one-line reason when none can be opened (or
-// this build has no SDL).
+// The display, or null when none can be opened (or this build has no SDL),
+// with the reason as a short phrase for "cannot open a display (reason)".
 std::unique_ptr<Backend> OpenSdlBackend(SdlSettings settings, std::string& error);
 
 }  // namespace display

@@ -12,14 +12,28 @@ namespace display {
 namespace {
 
 std::function<void()> g_lost;
-int (*g_previous)(Display*) = nullptr;
+int (*g_previousBroken)(Display*) = nullptr;
+int (*g_previousRefused)(Display*, XErrorEvent*) = nullptr;
 
-// Xlib ends the program if this returns; lost gets the first word.
-int ConnectionBroke(Display*)
+[[noreturn]] void Lost()
 {
     if (g_lost)
         g_lost();
     std::_Exit(1);
+}
+
+// Xlib ends the program if this returns.
+int ConnectionBroke(Display*) { Lost(); }
+
+int RequestRefused(Display* display, XErrorEvent* error)
+{
+    switch (error->error_code) {
+    case BadWindow:  // the window, or the drawable behind it, is gone
+    case BadDrawable:
+        Lost();
+    default:  // not ours to judge
+        return g_previousRefused ? g_previousRefused(display, error) : 0;
+    }
 }
 
 }  // namespace
@@ -27,13 +41,16 @@ int ConnectionBroke(Display*)
 X11ConnectionWatch::X11ConnectionWatch(std::function<void()> lost)
 {
     g_lost = std::move(lost);
-    g_previous = XSetIOErrorHandler(&ConnectionBroke);
+    g_previousBroken = XSetIOErrorHandler(&ConnectionBroke);
+    g_previousRefused = XSetErrorHandler(&RequestRefused);
 }
 
 X11ConnectionWatch::~X11ConnectionWatch()
 {
-    XSetIOErrorHandler(g_previous);
-    g_previous = nullptr;
+    XSetErrorHandler(g_previousRefused);
+    XSetIOErrorHandler(g_previousBroken);
+    g_previousRefused = nullptr;
+    g_previousBroken = nullptr;
     g_lost = nullptr;
 }
 

@@ -2,8 +2,7 @@
 
 #ifdef POCKMARK_HAVE_X11
 
-#include <X11/Xlib.h>
-#include <X11/Xutil.h>
+#include "x11_connection.h"
 
 #include <bit>
 #include <memory>
@@ -12,50 +11,10 @@ namespace display {
 
 namespace {
 
-struct CloseDisplay {
-    void operator()(Display* display) const { XCloseDisplay(display); }
-};
 struct DestroyImage {
     void operator()(XImage* image) const { XDestroyImage(image); }
 };
-using DisplayPtr = std::unique_ptr<Display, CloseDisplay>;
 using ImagePtr = std::unique_ptr<XImage, DestroyImage>;
-
-// While it lives, an X protocol error on the connection is noted instead of
-// ending the program (Xlib's default).
-class ErrorTrap {
-public:
-    explicit ErrorTrap(Display* display) : display_(display)
-    {
-        XSync(display_, False);
-        failed_ = false;
-        previous_ = XSetErrorHandler(&ErrorTrap::note);
-    }
-    ~ErrorTrap()
-    {
-        XSync(display_, False);
-        XSetErrorHandler(previous_);
-    }
-    ErrorTrap(const ErrorTrap&) = delete;
-    ErrorTrap& operator=(const ErrorTrap&) = delete;
-
-    bool failed()
-    {
-        XSync(display_, False);
-        return failed_;
-    }
-
-private:
-    static int note(Display*, XErrorEvent*)
-    {
-        failed_ = true;
-        return 0;
-    }
-
-    static inline bool failed_ = false;
-    Display* display_;
-    int (*previous_)(Display*, XErrorEvent*) = nullptr;
-};
 
 // One colour channel of a true-colour pixel.
 class Channel {
@@ -92,7 +51,7 @@ std::optional<gdi::Surface> GrabX11Desktop(const gdi::Rect& area, std::string& e
         error = "there is no desktop area to grab";
         return std::nullopt;
     }
-    DisplayPtr display(XOpenDisplay(nullptr));
+    X11DisplayPtr display(XOpenDisplay(nullptr));
     if (!display) {
         error = "cannot connect to the X display to grab the desktop";
         return std::nullopt;
@@ -112,7 +71,7 @@ std::optional<gdi::Surface> GrabX11Desktop(const gdi::Rect& area, std::string& e
     if (onRoot.empty())
         return picture;
 
-    ErrorTrap trap(display.get());
+    X11ErrorTrap trap(display.get());
     ImagePtr image(XGetImage(display.get(), root, onRoot.left, onRoot.top, static_cast<unsigned>(onRoot.width()),
                              static_cast<unsigned>(onRoot.height()), AllPlanes, ZPixmap));
     if (!image || trap.failed()) {

@@ -7,6 +7,7 @@
 #include "display/x11_desktop_grab.h"
 
 #include "display_fixtures.h"
+#include "support/x_server.h"
 
 #include <SDL.h>
 #include <X11/Xlib.h>
@@ -33,34 +34,6 @@ namespace {
 
 using display::InputEvent;
 using Type = InputEvent::Type;
-
-struct CloseDisplay {
-    void operator()(Display* display) const { XCloseDisplay(display); }
-};
-
-// Holds the test X server for this test alone, across test programs.
-class ServerLock {
-public:
-    explicit ServerLock(const std::string& display)
-    {
-        std::string name;
-        for (char c : display)
-            name += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
-        fd_ = open(("/tmp/pockmark-xvfb-test-" + name + ".lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
-        if (fd_ >= 0)
-            flock(fd_, LOCK_EX);
-    }
-    ~ServerLock()
-    {
-        if (fd_ >= 0)
-            close(fd_);
-    }
-    ServerLock(const ServerLock&) = delete;
-    ServerLock& operator=(const ServerLock&) = delete;
-
-private:
-    int fd_ = -1;
-};
 
 class RealDisplayTest : public testing::Test {
 protected:
@@ -92,30 +65,7 @@ protected:
     ::Window root() const { return DefaultRootWindow(x_.get()); }
 
     // Makes picture (of the screen's size) the root window's background.
-    void showOnRoot(const gdi::Surface& picture)
-    {
-        Display* x = x_.get();
-        int screen = DefaultScreen(x);
-        std::vector<gdi::Pixel> pixels = picture.pixels();
-        XImage* image = XCreateImage(x, DefaultVisual(x, screen), static_cast<unsigned>(DefaultDepth(x, screen)),
-                                     ZPixmap, 0, reinterpret_cast<char*>(pixels.data()),
-                                     static_cast<unsigned>(picture.width()), static_cast<unsigned>(picture.height()),
-                                     32, 0);
-        ASSERT_NE(image, nullptr);
-        Pixmap pixmap = XCreatePixmap(x, root(), static_cast<unsigned>(picture.width()),
-                                      static_cast<unsigned>(picture.height()),
-                                      static_cast<unsigned>(DefaultDepth(x, screen)));
-        GC gc = XCreateGC(x, pixmap, 0, nullptr);
-        XPutImage(x, pixmap, gc, image, 0, 0, 0, 0, static_cast<unsigned>(picture.width()),
-                  static_cast<unsigned>(picture.height()));
-        XFreeGC(x, gc);
-        image->data = nullptr;  // the pixels are the vector's
-        XDestroyImage(image);
-        XSetWindowBackgroundPixmap(x, root(), pixmap);
-        XClearWindow(x, root());
-        XFreePixmap(x, pixmap);
-        XSync(x, False);
-    }
+    void showOnRoot(const gdi::Surface& picture) { ShowOnRoot(x_.get(), picture); }
 
     gdi::Surface screenNow()
     {
@@ -170,7 +120,7 @@ protected:
             backend.wait(until);
     }
 
-    std::unique_ptr<Display, CloseDisplay> x_;
+    XConnection x_;
     std::unique_ptr<ServerLock> lock_;
     int width_ = 0;
     int height_ = 0;
@@ -376,6 +326,47 @@ TEST_F(RealDisplayTest, BrokenConnectionEndsTheProgramWithOneLine)
             std::_Exit(98);
         },
         testing::ExitedWithCode(1), "^pockmark: the display went away\n$");
+}
+
+TEST_F(RealDisplayTest, DestroyedForeignWindowEndsTheProgramWithOneLine)
+{
+    GTEST_FLAG_SET(death_test_style, "fast");
+    EXPECT_EXIT(
+        {
+            // xscreensaver's part, on a connection of its own.
+            XConnection saver(XOpenDisplay(nullptr));
+            ::Window window =
+                XCreateSimpleWindow(saver.get(), DefaultRootWindow(saver.get()), 0, 0, 200, 100, 0, 0, 0);
+            XMapWindow(saver.get(), window);
+            XSync(saver.get(), False);
+            display::SdlSettings settings;
+            settings.foreignWindow = window;
+            std::string error;
+            std::unique_ptr<display::Backend> backend = display::OpenSdlBackend(std::move(settings), error);
+            if (!backend)
+                std::_Exit(99);
+            XDestroyWindow(saver.get(), window);
+            XSync(saver.get(), False);
+            for (int frame = 0; frame < 50; ++frame) {
+                backend->damage(gdi::Rect{0, 0, 200, 100});
+                backend->wait(backend->now() + 20);
+            }
+            std::_Exit(98);
+        },
+        testing::ExitedWithCode(1), "^pockmark: the display went away\n$");
+}
+
+TEST_F(RealDisplayTest, MissingForeignWindowIsOneLine)
+{
+    ::Window gone = XCreateSimpleWindow(x_.get(), root(), 0, 0, 10, 10, 0, 0, 0);
+    XDestroyWindow(x_.get(), gone);
+    XSync(x_.get(), False);
+    display::SdlSettings settings;
+    settings.foreignWindow = gone;
+    std::string error;
+    EXPECT_EQ(display::OpenSdlBackend(std::move(settings), error), nullptr);
+    EXPECT_NE(error.find("no X window"), std::string::npos) << error;
+    EXPECT_EQ(error.find('\n'), std::string::npos) << error;
 }
 
 TEST_F(RealDisplayTest, GrabKeepsInputFromOtherProgramsUntilReleased)

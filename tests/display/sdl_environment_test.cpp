@@ -11,6 +11,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <memory>
 #include <optional>
@@ -184,15 +185,15 @@ TEST(SdlAudioTest, SoundsOfFormatsThatCannotPlayAreSkipped)
     }
 }
 
-TEST(SdlVideoTest, NoDisplayIsOneLineNamingTheHeadlessSetting)
+TEST(SdlVideoTest, NoDisplayIsSaidInOneLine)
 {
+    // Without a window system SDL would fall back to drawing nowhere.
     ScopedVariable x11("DISPLAY", nullptr);
     ScopedVariable wayland("WAYLAND_DISPLAY", nullptr);
     ScopedVariable driver("SDL_VIDEODRIVER", nullptr);
     std::string error;
     EXPECT_EQ(display::OpenSdlBackend(display::SdlSettings{}, error), nullptr);
-    EXPECT_NE(error.find("cannot open a display"), std::string::npos) << error;
-    EXPECT_NE(error.find("POCKMARK_DISPLAY=headless:"), std::string::npos) << error;
+    EXPECT_NE(error.find("no X11 or Wayland display"), std::string::npos) << error;
     EXPECT_EQ(error.find('\n'), std::string::npos) << error;
 }
 
@@ -264,7 +265,7 @@ TEST_F(OffscreenTest, DamageBeyondTheScreenOrItsPicturesIsHeldToBoth)
         backend->surface() = other;
         backend->damage(gdi::Rect{0, 0, 5000, 4000});
         backend->wait(backend->now() + 20);
-        EXPECT_EQ(backend->surface().width(), other.width());
+        EXPECT_TRUE(backend->surface() == other) << other.width() << " x " << other.height();
     }
 }
 

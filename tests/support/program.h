@@ -43,6 +43,8 @@ public:
     // Starts it without waiting (for a second copy alongside); returns its pid.
     int start(const std::string& commandLine, const std::string& script);
     int wait(int pid);
+    // Waits at most timeoutMs of real time; nothing (and the program is killed) when it did not end.
+    std::optional<int> wait(int pid, int timeoutMs);
 
     const std::string& folder() const { return folder_; }
     std::string readFile(const std::string& name) const;

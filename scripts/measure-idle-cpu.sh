@@ -1,0 +1,41 @@
+#!/usr/bin/env bash
+# Measures the processor time the saver uses on a real X display (Xvfb) at
+# 1920 x 1080 with sound off: it runs `pockmark /s` for a while and reads the
+# program's user and system time from /proc. Usage:
+#
+#   scripts/measure-idle-cpu.sh [BUILD_DIR] [SECONDS]
+#
+# The target is under 1% of one core over a minute.
+set -euo pipefail
+build=${1:-build}
+seconds=${2:-60}
+program="$build/pockmark"
+[[ -x "$program" ]] || { echo "$0: $program is not built" >&2; exit 2; }
+command -v Xvfb >/dev/null || { echo "$0: Xvfb is not installed (scripts/setup.sh installs it)" >&2; exit 2; }
+
+work=$(mktemp -d)
+display=:$((90 + RANDOM % 9))
+server=
+saver=
+cleanup() {
+    [[ -n "$saver" ]] && kill "$saver" 2>/dev/null || true
+    [[ -n "$server" ]] && kill "$server" 2>/dev/null || true
+    wait 2>/dev/null || true
+    rm -rf "$work"
+}
+trap cleanup EXIT
+
+Xvfb "$display" -screen 0 1920x1080x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
+server=$!
+for _ in $(seq 50); do [[ -S "/tmp/.X11-unix/X${display#:}" ]] && break; sleep 0.1; done
+
+DISPLAY=$display SDL_AUDIODRIVER=dummy POCKMARK_WINDIR="$work" XDG_RUNTIME_DIR="$work" "$program" /s &
+saver=$!
+sleep 2   # start-up is not idle time
+ticks_per_second=$(getconf CLK_TCK)
+read -r -a before < <(cut -d' ' -f14,15 "/proc/$saver/stat")
+sleep "$seconds"
+read -r -a after < <(cut -d' ' -f14,15 "/proc/$saver/stat")
+used=$(( (after[0] + after[1]) - (before[0] + before[1]) ))
+awk -v used="$used" -v hz="$ticks_per_second" -v s="$seconds" \
+    'BEGIN { printf "pockmark /s at 1920x1080, sound off: %.2f s of processor time in %d s, %.2f%% of one core\n", used / hz, s, 100 * used / hz / s }'

@@ -1,0 +1,53 @@
+#include "x_server.h"
+
+#if defined(POCKMARK_HAVE_X11)
+
+#include <X11/Xutil.h>
+#include <cctype>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+#include <vector>
+
+ServerLock::ServerLock(const std::string& display)
+{
+    std::string name;
+    for (char c : display)
+        name += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
+    fd_ = open(("/tmp/pockmark-xvfb-test-" + name + ".lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    if (fd_ >= 0)
+        flock(fd_, LOCK_EX);
+}
+
+ServerLock::~ServerLock()
+{
+    if (fd_ >= 0)
+        close(fd_);
+}
+
+void ShowOnRoot(Display* x, const gdi::Surface& picture)
+{
+    int screen = DefaultScreen(x);
+    std::vector<gdi::Pixel> pixels = picture.pixels();
+    XImage* image = XCreateImage(x, DefaultVisual(x, screen), static_cast<unsigned>(DefaultDepth(x, screen)),
+                                 ZPixmap, 0, reinterpret_cast<char*>(pixels.data()),
+                                 static_cast<unsigned>(picture.width()), static_cast<unsigned>(picture.height()),
+                                 32, 0);
+    if (!image)
+        return;
+    Pixmap pixmap = XCreatePixmap(x, DefaultRootWindow(x), static_cast<unsigned>(picture.width()),
+                                  static_cast<unsigned>(picture.height()),
+                                  static_cast<unsigned>(DefaultDepth(x, screen)));
+    GC gc = XCreateGC(x, pixmap, 0, nullptr);
+    XPutImage(x, pixmap, gc, image, 0, 0, 0, 0, static_cast<unsigned>(picture.width()),
+              static_cast<unsigned>(picture.height()));
+    XFreeGC(x, gc);
+    image->data = nullptr;  // the pixels are the vector's
+    XDestroyImage(image);
+    XSetWindowBackgroundPixmap(x, DefaultRootWindow(x), pixmap);
+    XClearWindow(x, DefaultRootWindow(x));
+    XFreePixmap(x, pixmap);
+    XSync(x, False);
+}
+
+#endif

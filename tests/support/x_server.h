@@ -1,0 +1,35 @@
+// The test X server of scripts/xvfb-run-tests.sh (named by POCKMARK_XVFB):
+// a connection to it, a lock that gives it to one test at a time across test
+// programs, and a way to put a known picture on its desktop.
+#pragma once
+
+#if defined(POCKMARK_HAVE_X11)
+
+#include "gdi/surface.h"
+
+#include <X11/Xlib.h>
+
+#include <memory>
+#include <string>
+
+struct CloseDisplay {
+    void operator()(Display* display) const { XCloseDisplay(display); }
+};
+using XConnection = std::unique_ptr<Display, CloseDisplay>;
+
+// Holds the test X server for this test alone, across test programs.
+class ServerLock {
+public:
+    explicit ServerLock(const std::string& display);
+    ~ServerLock();
+    ServerLock(const ServerLock&) = delete;
+    ServerLock& operator=(const ServerLock&) = delete;
+
+private:
+    int fd_ = -1;
+};
+
+// Makes picture (of the screen's size) the root window's background.
+void ShowOnRoot(Display* x, const gdi::Surface& picture);
+
+#endif
