@@ -270,7 +270,7 @@ void SdlBackend::present()
     // Frames are spaced from when each begins, so the time a frame takes to show is not added on.
     lastFrame_ = SteadyClock::now();
     canvas_->upload(screen_, damage_.rects());
-    canvas_->present();
+    canvas_->present(exposed_);
     damage_.clear();
     exposed_ = false;
     pacer_.shown();
@@ -320,7 +320,7 @@ void SdlBackend::handle(const SDL_Event& event)
         case SDL_WINDOWEVENT_CLOSE:  // someone closed the saver's window
             lost(true);
             break;
-        case SDL_WINDOWEVENT_EXPOSED:  // the window lost its contents: show the texture again
+        case SDL_WINDOWEVENT_EXPOSED:  // the window lost its contents: show them all again
             exposed_ = true;
             break;
         case SDL_WINDOWEVENT_FOCUS_LOST:  // SDL lets go of a grab without the focus: take it back

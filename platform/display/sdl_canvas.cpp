@@ -2,13 +2,12 @@
 
 #include "sdl_canvas.h"
 
-#include <array>
+#include <cstddef>
 
 namespace display {
 
-SdlCanvas::SdlCanvas(SdlWindowPtr window, SdlRendererPtr renderer, SdlTexturePtr texture, int width, int height)
-    : window_(std::move(window)), renderer_(std::move(renderer)), texture_(std::move(texture)), width_(width),
-      height_(height)
+SdlCanvas::SdlCanvas(SdlWindowPtr window, int width, int height)
+    : window_(std::move(window)), width_(width), height_(height)
 {
 }
 
@@ -45,20 +44,14 @@ std::unique_ptr<SdlCanvas> SdlCanvas::Finish(SdlWindowPtr window, std::string& e
         error = "the saver's window has no size";
         return nullptr;
     }
-    // SDL's best renderer first; the software one when the best cannot hold a
-    // texture as large as the screen.
-    for (Uint32 flags : std::array<Uint32, 2>{0, SDL_RENDERER_SOFTWARE}) {
-        SdlRendererPtr renderer(SDL_CreateRenderer(window.get(), -1, flags));
-        if (!renderer)
-            continue;
-        SdlTexturePtr texture(
-            SDL_CreateTexture(renderer.get(), SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING, width, height));
-        if (texture)
-            return std::unique_ptr<SdlCanvas>(
-                new SdlCanvas(std::move(window), std::move(renderer), std::move(texture), width, height));
+    // The display's own framebuffer (shared memory on X11), not one emulated
+    // through a GPU renderer, which would redraw the whole screen each frame.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    if (!SDL_GetWindowSurface(window.get())) {
+        error = "cannot draw in the saver's window: " + SdlError();
+        return nullptr;
     }
-    error = "cannot draw in the saver's window: " + SdlError();
-    return nullptr;
+    return std::unique_ptr<SdlCanvas>(new SdlCanvas(std::move(window), width, height));
 }
 
 int SdlCanvas::refreshHz() const
@@ -72,21 +65,37 @@ int SdlCanvas::refreshHz() const
 
 void SdlCanvas::upload(const gdi::Surface& screen, const std::vector<gdi::Rect>& areas)
 {
-    gdi::Rect both = screen.bounds().intersected(gdi::Rect{0, 0, width_, height_});
+    SDL_Surface* surface = SDL_GetWindowSurface(window_.get());
+    if (!surface)
+        return;
+    std::vector<gdi::Rect> whole{screen.bounds()};
+    // A new window surface (the window changed size) starts empty: it takes the whole screen.
+    const std::vector<gdi::Rect>& copied = surface == shown_ ? areas : whole;
+    shown_ = surface;
+    gdi::Rect both = screen.bounds().intersected(gdi::Rect{0, 0, surface->w, surface->h});
     int pitch = screen.width() * static_cast<int>(sizeof(gdi::Pixel));
-    for (const gdi::Rect& area : areas) {
+    bool locked = SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) == 0;
+    for (const gdi::Rect& area : copied) {
         gdi::Rect r = area.intersected(both);
         if (r.empty())
             continue;
-        SDL_Rect target{r.left, r.top, r.width(), r.height()};
-        SDL_UpdateTexture(texture_.get(), &target, screen.row(r.top) + r.left, pitch);
+        auto* target = static_cast<Uint8*>(surface->pixels) + static_cast<std::ptrdiff_t>(r.top) * surface->pitch +
+                       static_cast<std::ptrdiff_t>(r.left) * surface->format->BytesPerPixel;
+        SDL_ConvertPixels(r.width(), r.height(), SDL_PIXELFORMAT_RGB888, screen.row(r.top) + r.left, pitch,
+                          surface->format->format, target, surface->pitch);
+        pending_.push_back(SDL_Rect{r.left, r.top, r.width(), r.height()});
     }
+    if (locked)
+        SDL_UnlockSurface(surface);
 }
 
-void SdlCanvas::present()
+void SdlCanvas::present(bool whole)
 {
-    SDL_RenderCopy(renderer_.get(), texture_.get(), nullptr, nullptr);
-    SDL_RenderPresent(renderer_.get());
+    if (whole)
+        SDL_UpdateWindowSurface(window_.get());
+    else if (!pending_.empty())
+        SDL_UpdateWindowSurfaceRects(window_.get(), pending_.data(), static_cast<int>(pending_.size()));
+    pending_.clear();
 }
 
 }  // namespace display

@@ -1,6 +1,6 @@
-// The window the emulated screen is shown in: an SDL window, its renderer
-// and a streaming texture of the screen's size that holds what was last
-// uploaded.
+// The window the emulated screen is shown in: an SDL window and its window
+// surface, which holds what was last uploaded. Only the changed rectangles
+// are converted into it and sent to the display.
 #pragma once
 
 #include "../gdi/surface.h"
@@ -26,20 +26,21 @@ public:
     // The display's refresh rate, 0 when it does not say.
     int refreshHz() const;
 
-    // Copies those areas of the screen (clipped to both) into the texture.
+    // Copies those areas of the screen (clipped to both) into the window surface.
     void upload(const gdi::Surface& screen, const std::vector<gdi::Rect>& areas);
-    // Shows the texture in the window.
-    void present();
+    // Shows what was uploaded since the last time; everything when whole is set
+    // (the window lost its contents).
+    void present(bool whole);
 
 private:
-    SdlCanvas(SdlWindowPtr window, SdlRendererPtr renderer, SdlTexturePtr texture, int width, int height);
+    SdlCanvas(SdlWindowPtr window, int width, int height);
     static std::unique_ptr<SdlCanvas> Finish(SdlWindowPtr window, std::string& error);
 
     SdlWindowPtr window_;
-    SdlRendererPtr renderer_;
-    SdlTexturePtr texture_;
     int width_;
     int height_;
+    SDL_Surface* shown_ = nullptr;  // the window surface the pixels went into; SDL owns it
+    std::vector<SDL_Rect> pending_;
 };
 
 }  // namespace display

@@ -1,5 +1,5 @@
-// Owners for what SDL hands out: a started subsystem, and windows, renderers
-// and textures, each released once by its owner.
+// Owners for what SDL hands out: a started subsystem and windows, each
+// released once by its owner.
 #pragma once
 
 #include <SDL.h>
@@ -45,8 +45,6 @@ struct SdlDestroy {
 };
 
 using SdlWindowPtr = std::unique_ptr<SDL_Window, SdlDestroy<SDL_DestroyWindow>>;
-using SdlRendererPtr = std::unique_ptr<SDL_Renderer, SdlDestroy<SDL_DestroyRenderer>>;
-using SdlTexturePtr = std::unique_ptr<SDL_Texture, SdlDestroy<SDL_DestroyTexture>>;
 
 // SDL's last error as one line.
 inline std::string SdlError()
