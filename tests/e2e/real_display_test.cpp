@@ -66,6 +66,36 @@ protected:
         return now;
     }
 
+    // Moves the real pointer by more than 3 pixels: the first report only records.
+    void moveThePointer()
+    {
+        pointer(width_ / 2 + 10, height_ / 2 + 10);
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        pointer(width_ / 2 + 30, height_ / 2 + 30);
+    }
+
+    // True once the password prompt shows: its active caption, navy, in the
+    // middle of the screen (the desktop has none there).
+    bool promptShows()
+    {
+        for (int i = 0; i < 100; ++i) {
+            gdi::Surface now = screen();
+            for (int y = height_ / 3; y < 2 * height_ / 3; y += 2)
+                if (now.pixel(width_ / 2, y) == gdi::MakePixel(0, 0, 128))
+                    return true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+        return false;
+    }
+
+    void storePassword(const char* typed)
+    {
+        char stored[21] = {};
+        lstrcpy(stored, typed);
+        NormalizePassword(stored);
+        program_.ini(std::string("[ScreenSaver.Pockmark]\nPWProtected=1\n[ScreenSaver]\nPassword=") + stored + "\n");
+    }
+
     XConnection x_;
     std::unique_ptr<ServerLock> lock_;
     int width_ = 0;
@@ -89,39 +119,30 @@ TEST_F(RealDisplayProgram, ShootsAtTheGrabbedDesktopAndEndsWhenThePointerMoves)
     EXPECT_GE(black, 112u);
     EXPECT_EQ(other, 0u);
     // Moving the real pointer by more than 3 pixels ends the saver.
-    pointer(width_ / 2 + 10, height_ / 2 + 10);
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    pointer(width_ / 2 + 30, height_ / 2 + 30);
+    moveThePointer();
     EXPECT_EQ(program_.wait(pid, 10000), std::optional<int>(0));
 }
 
 TEST_F(RealDisplayProgram, AWrongPasswordTypedIntoTheRealPromptKeepsTheSaver)
 {
-    char stored[] = "secret";
-    NormalizePassword(stored);
-    program_.ini(std::string("[ScreenSaver.Pockmark]\nPWProtected=1\n[ScreenSaver]\nPassword=") + stored + "\n");
+    storePassword("secret");
     int pid = program_.start("/s", "");
     screenWithHoles();
-    pointer(width_ / 2 + 10, height_ / 2 + 10);
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    pointer(width_ / 2 + 30, height_ / 2 + 30);
-    std::this_thread::sleep_for(std::chrono::milliseconds(700));
-    // A wrong password first: the saver stays.
+    moveThePointer();
+    ASSERT_TRUE(promptShows());
+    // A wrong password: the saver stays.
     ASSERT_EQ(std::system("xdotool type --delay 30 wrong && xdotool key Return"), 0);
     EXPECT_EQ(program_.wait(pid, 1500), std::nullopt) << "the saver ended on a wrong password";
+    // wait() has ended it: the saver never ends on its own.
 }
 
 TEST_F(RealDisplayProgram, TheRightPasswordTypedIntoTheRealPromptEndsTheSaver)
 {
-    char stored[] = "secret";
-    NormalizePassword(stored);
-    program_.ini(std::string("[ScreenSaver.Pockmark]\nPWProtected=1\n[ScreenSaver]\nPassword=") + stored + "\n");
+    storePassword("secret");
     int pid = program_.start("/s", "");
     screenWithHoles();
-    pointer(width_ / 2 + 10, height_ / 2 + 10);
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    pointer(width_ / 2 + 30, height_ / 2 + 30);
-    std::this_thread::sleep_for(std::chrono::milliseconds(700));
+    moveThePointer();
+    ASSERT_TRUE(promptShows());
     ASSERT_EQ(std::system("xdotool type --delay 30 SeCrEt && xdotool key Return"), 0);
     EXPECT_EQ(program_.wait(pid, 10000), std::optional<int>(0));
 }
