@@ -14,7 +14,8 @@ fi
 mkdir -p shots
 script=$(mktemp)
 trap 'rm -f "$script"' EXIT
-cat >"$script" <<'SCRIPT'
+if [[ "${1:-/s}" =~ ^[/-]?[sS]$ ]]; then
+    cat >"$script" <<'SCRIPT'
 # Five holes, the wipe, and a key press that ends the saver.
 0 shot 0-desktop
 1100 shot 1-first-hole
@@ -22,8 +23,15 @@ cat >"$script" <<'SCRIPT'
 6100 shot 3-after-the-wipe
 6500 key Space
 SCRIPT
-echo "No display here: running the saver headless (POCKMARK_DISPLAY=headless:800x600)."
+else
+    cat >"$script" <<'SCRIPT'
+# The configuration dialog, left with Escape (nothing is written).
+500 shot configure
+1000 key Escape
+SCRIPT
+fi
+echo "No display here: running it headless (POCKMARK_DISPLAY=headless:800x600)."
 POCKMARK_DISPLAY=${POCKMARK_DISPLAY:-headless:800x600} POCKMARK_INPUT="$script" POCKMARK_SHOT="$PWD/shots" \
     build/pockmark "${@:-/s}" && status=0 || status=$?
-echo "The saver ended with exit code $status; its screenshots are in $PWD/shots/."
+echo "It ended with exit code $status; its screenshots are in $PWD/shots/."
 exit "$status"
