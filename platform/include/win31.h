@@ -57,7 +57,9 @@ typedef HANDLE HTASK;
 struct MSG;
 typedef MSG* LPMSG;
 
-typedef int (*FARPROC)();
+// Any procedure's address, as procedure instances and exports carry it; the
+// caller casts it back to the procedure's own type.
+typedef void (*FARPROC)();
 typedef LRESULT (*WNDPROC)(HWND, UINT, WPARAM, LPARAM);
 typedef BOOL (*DLGPROC)(HWND, UINT, WPARAM, LPARAM);
 // A message filter receives the message record itself: a native pointer does

@@ -30,6 +30,7 @@ struct PLATFORMMODULE {
     std::size_t exportCount;
     const PLATFORMRESOURCE* resources;
     std::size_t resourceCount;
+    WORD expectedVersion;  // the Windows version the module expects: 0x030A for 3.10; 0 when not given
 };
 
 namespace kernel {

@@ -124,6 +124,24 @@ TEST(PasswordHelpQuit, IsNotSentWhenHelpWasNeverStarted)
     EXPECT_TRUE(CallsNamed(TimedCalls(run.trace), "WinHelp").empty());
 }
 
+// Help once started counts as started for the rest of the run: a second
+// opening of the dialog that asks for no help still tells the help engine at
+// its end.
+TEST(PasswordHelpQuit, IsSentAgainWhenTheDialogOpensOnceMore)
+{
+    ConfigSession config({.script = std::string(kOpenChangePassword) +
+                                    "600 key F1\n700 key Escape\n800 item 112\n900 key Escape\n1000 item 2\n",
+                          .helpFile = true});
+    bool reopened = false;
+    auto backToDialog = [] { SetActiveWindow(OpenDialog()); };
+    auto second = [&] { reopened = Caption(OpenDialog()) == "Change Password" && !HelpWindow(); };
+    ASSERT_EQ(config.run("/c", {{650, backToDialog}, {850, second}}), 1);
+    EXPECT_TRUE(reopened);
+    std::vector<std::string> trace = config.session().timedTraceLines();
+    EXPECT_EQ(HelpCalls(trace, "1", "9000"), std::vector<std::string>{"1"});
+    EXPECT_EQ(HelpCalls(trace, "2", "0").size(), 2u);
+}
+
 // The test program has no help file beside it, and the Windows directory has
 // none: help cannot start, the message says so, and the dialog stays open.
 TEST(MissingHelp, ShowsTheHelpFailureMessageAndTheDialogGoesOn)

@@ -147,7 +147,7 @@ TEST_F(SoundPlayTest, ResourceImageIsBoundedByTheResource)
 {
     static const Bytes whole = SimpleWave(101);
     const PLATFORMRESOURCE resources[] = {{"WAVE", "CUT", whole.data(), 44 + 50}};
-    PLATFORMMODULE module{"Sounds", "", "WINDOWS", 0, 0, nullptr, 0, resources, 1};
+    PLATFORMMODULE module{"Sounds", "", "WINDOWS", 0, 0, nullptr, 0, resources, 1, 0};
     kernel::SetModule(&module, 0x0500);
     EXPECT_EQ(sndPlaySound(Memory(whole), SND_MEMORY), FALSE);
     kernel::SetModule(nullptr, 0);
@@ -160,7 +160,7 @@ TEST_F(SoundPlayTest, TraceNamesTheResourceBeingPlayed)
     Bytes s1 = SimpleWave(30);
     Bytes loose = SimpleWave(20);
     const PLATFORMRESOURCE resources[] = {{"WAVE", "S1", s1.data(), s1.size()}};
-    PLATFORMMODULE module{"Sounds", "", "WINDOWS", 0, 0, nullptr, 0, resources, 1};
+    PLATFORMMODULE module{"Sounds", "", "WINDOWS", 0, 0, nullptr, 0, resources, 1, 0};
     kernel::SetModule(&module, 0x0500);
     ASSERT_TRUE(kernel::relay::Open(path.c_str()));
     sndPlaySound(Memory(s1), SND_MEMORY | SND_NODEFAULT);

@@ -25,5 +25,5 @@ public:
 
 private:
     PLATFORMMODULE module_{"Pockmark",        "SCRNSAVE :Zerk-Pockmarks", "WINDOWS", 4000, 10000, nullptr, 0,
-                           PockmarkResources, PockmarkResourceCount};
+                           PockmarkResources, PockmarkResourceCount, 0x030A};
 };

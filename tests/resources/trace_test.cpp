@@ -84,7 +84,7 @@ TEST_F(ResourceTraceTest, ProceduresShowByTheirExportedNames)
 {
     FARPROC proc = reinterpret_cast<FARPROC>(reinterpret_cast<void (*)()>(&ExportedProc));
     const PLATFORMEXPORT exports[] = {{"EXPORTEDPROC", 3, proc}};
-    PLATFORMMODULE module{"Named", "", "WINDOWS", 0, 0, exports, 1, nullptr, 0};
+    PLATFORMMODULE module{"Named", "", "WINDOWS", 0, 0, exports, 1, nullptr, 0, 0};
     kernel::SetModule(&module, 0x0400);
     FARPROC found = GetProcAddress(0x0400, MAKEINTRESOURCE(3));
     FARPROC instance = MakeProcInstance(found, 0x0400);

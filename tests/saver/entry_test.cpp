@@ -215,6 +215,7 @@ TEST_F(ModuleFacts, NameAndDescriptionMarkAScreenSaver)
     ASSERT_NE(module, nullptr);
     EXPECT_STREQ(module->name, "Pockmark");
     EXPECT_STREQ(module->description, "SCRNSAVE :Zerk-Pockmarks");
+    EXPECT_EQ(module->expectedVersion, 0x030A);
     EXPECT_EQ(GetModuleHandle("Pockmark"), platform::kInstance);
     EXPECT_EQ(GetModuleHandle("POCKMARK"), platform::kInstance);
 }

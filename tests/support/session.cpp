@@ -20,7 +20,7 @@ LRESULT ScreenProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 const PLATFORMMODULE& ResourcesOnly()
 {
     static const PLATFORMMODULE module{"Pockmark", "SCRNSAVE :Zerk-Pockmarks", "WINDOWS", 4000, 10000, nullptr, 0,
-                                       PockmarkResources, PockmarkResourceCount};
+                                       PockmarkResources, PockmarkResourceCount, 0x030A};
     return module;
 }
 

@@ -100,7 +100,8 @@ std::string ModuleSource(const ModuleDefinition& def, std::size_t resourceCount,
     out += "    kExports,\n";
     out += "    " + std::to_string(def.exports.size()) + ",\n";
     out += "    PockmarkResources,\n";
-    out += "    " + std::to_string(resourceCount) + ",\n};\n";
+    out += "    " + std::to_string(resourceCount) + ",\n";
+    out += "    " + std::to_string(def.expectedVersion) + ",\n};\n";
     return out;
 }
 

@@ -11,6 +11,22 @@ namespace rc {
 
 namespace {
 
+// "3.1" and "3.10" are both Windows 3.10: the minor number is in hundredths
+// when it has one digit fewer, as Windows writes its versions (0x030A).
+std::uint16_t WindowsVersion(const std::string& text, const SourcePlace& where)
+{
+    std::size_t dot = text.find('.');
+    auto digits = [](const std::string& part) {
+        return !part.empty() && part.size() <= 2 && part.find_first_not_of("0123456789") == std::string::npos;
+    };
+    std::string major = text.substr(0, dot);
+    std::string minor = dot == std::string::npos ? std::string("0") : text.substr(dot + 1);
+    if (!digits(major) || !digits(minor))
+        throw SourceError(where, "bad Windows version \"" + text + "\" (write it as 3.1 or 3.10)");
+    int minorValue = std::stoi(minor) * (minor.size() == 1 ? 10 : 1);
+    return static_cast<std::uint16_t>((std::stoi(major) << 8) | minorValue);
+}
+
 // The words of one line: bare words, and texts in single or double quotes (a
 // doubled quote inside stands for one). A ';' outside quotes starts a comment.
 std::vector<std::string> Words(const std::string& line, const SourcePlace& where)
@@ -93,10 +109,15 @@ private:
             def_.description = single(words, where);
             described_ = true;
         } else if (keyword == "EXETYPE") {
+            // EXETYPE WINDOWS [major.minor]: the version of Windows the module expects.
             once(def_.exeType.empty(), keyword, where);
-            def_.exeType = Upper(single(words, where));
+            if (words.size() < 2 || words.size() > 3)
+                throw SourceError(where, "EXETYPE takes WINDOWS and, optionally, a version such as 3.1");
+            def_.exeType = Upper(words[1]);
             if (def_.exeType != "WINDOWS")
                 throw SourceError(where, "EXETYPE must be WINDOWS");
+            if (words.size() == 3)
+                def_.expectedVersion = WindowsVersion(words[2], where);
         } else if (keyword == "DATA" || keyword == "CODE") {
             segmentOptions(words, where);
         } else if (keyword == "HEAPSIZE") {

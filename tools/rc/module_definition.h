@@ -17,6 +17,7 @@ struct ModuleDefinition {
     std::string name;
     std::string description;
     std::string exeType;
+    std::uint16_t expectedVersion = 0;  // 0x030A for Windows 3.10; 0 when not given
     std::uint16_t heapSize = 0;
     std::uint16_t stackSize = 0;
     std::vector<ExportEntry> exports;
