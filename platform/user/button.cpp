@@ -99,6 +99,9 @@ LRESULT ButtonProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
         if (groupBox)
             return 0;
         SetFocus(hwnd);
+        // The window losing the focus may have destroyed this one.
+        if (!Find(hwnd))
+            return 0;
         SetCaptureWindow(hwnd);
         state.tracking = true;
         state.pressed = true;

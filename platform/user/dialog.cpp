@@ -74,6 +74,13 @@ char Mnemonic(const Window& control)
     return letter >= 'a' && letter <= 'z' ? static_cast<char>(letter - 'a' + 'A') : letter;
 }
 
+void FocusControl(HWND control)
+{
+    SetFocus(control);
+    if (Window* window = Find(control); window && window->className == "edit")
+        CallProc(*window, EM_SETSEL, 0, MAKELONG(0, 0xFFFF));
+}
+
 bool UseMnemonic(HWND dialog, char typed)
 {
     char letter = typed >= 'a' && typed <= 'z' ? static_cast<char>(typed - 'a' + 'A') : typed;
@@ -87,16 +94,16 @@ bool UseMnemonic(HWND dialog, char typed)
             for (std::size_t j = i + 1; j < children.size(); ++j) {
                 Window& next = Get(children[j]);
                 if (next.visible() && next.enabled() && next.className != "static") {
-                    SetFocus(next.handle);
-                    if (next.className == "edit")
-                        CallProc(next, EM_SETSEL, 0, MAKELONG(0, 0xFFFF));
+                    FocusControl(next.handle);
                     return true;
                 }
             }
             return true;
         }
-        SetFocus(control.handle);
-        ClickButton(control.handle);
+        // Taking the focus may destroy the control: keep only its handle.
+        HWND handle = control.handle;
+        SetFocus(handle);
+        ClickButton(handle);
         return true;
     }
     return false;
@@ -125,13 +132,6 @@ HWND NextInGroup(HWND dialog, HWND from, bool backward)
             return candidate.handle;
     }
     return 0;
-}
-
-void FocusControl(HWND control)
-{
-    SetFocus(control);
-    if (Window* window = Find(control); window && window->className == "edit")
-        CallProc(*window, EM_SETSEL, 0, MAKELONG(0, 0xFFFF));
 }
 
 HWND FirstTabStop(HWND dialog)
@@ -193,7 +193,8 @@ HWND CreateFromTemplate(HINSTANCE instance, const kernel::DialogTemplate& dialog
         return 0;
     if (dialogTemplate.style & WS_VISIBLE)
         ShowWindow(dialog, SW_SHOWNORMAL);
-    if (setFocus && (first = FirstTabStop(dialog)))
+    // Showing runs the dialog's procedure, which may have destroyed the dialog.
+    if (setFocus && Find(dialog) && (first = FirstTabStop(dialog)))
         FocusControl(first);
     return dialog;
 }
@@ -415,7 +416,7 @@ int DialogBox(HINSTANCE instance, LPCSTR templateName, HWND owner, DLGPROC dialo
             EnableWindow(owner, TRUE);
         return call.ret(-1);
     }
-    if (!DialogOf(dialog)->ended && !Get(dialog).visible())
+    if (DialogData* data = DialogOf(dialog); data && !data->ended && !Get(dialog).visible())
         ShowWindow(dialog, SW_SHOWNORMAL);
     int result = RunModalLoop(dialog, MSGF_DIALOGBOX);
     // The owner is enabled again before the dialog goes, so that it becomes active.

@@ -9,6 +9,9 @@ namespace {
 
 HWND g_active = 0;
 HWND g_focus = 0;
+// True while the activation passes from a destroyed window to the next one of
+// the program: the program itself stays active, so it hears no WM_ACTIVATEAPP.
+bool g_handingOver = false;
 
 // The window that takes over when the active one goes: its owner when that can
 // be active, else the topmost other window that can.
@@ -62,8 +65,11 @@ void Activate(HWND handle)
         if (Find(previous))
             CallProc(Get(previous), WM_ACTIVATE, WA_INACTIVE, MAKELONG(next, 0));
     }
+    // The old window, told of the change, may have destroyed the new one: then none is active.
+    if (!Find(next))
+        next = 0;
     g_active = next;
-    if (!previous && next)
+    if (!previous && next && !g_handingOver)
         CallProc(*target, WM_ACTIVATEAPP, TRUE, 0);
     if (Window* now = Find(next)) {
         CallProc(*now, WM_NCACTIVATE, TRUE, 0);
@@ -95,8 +101,11 @@ void WindowDestroyed(HWND window)
     if (g_active == window) {
         HWND next = Successor(window);
         g_active = 0;
-        if (next)
+        if (next) {
+            g_handingOver = true;
             Activate(next);
+            g_handingOver = false;
+        }
     }
 }
 
@@ -120,6 +129,9 @@ HWND SetFocus(HWND window)
         user::Window* top = user::TopLevel(target);
         if (top && top->handle != user::ActiveWindow())
             user::Activate(top->handle);
+        // The activation may have destroyed the window.
+        if (!user::Find(window))
+            return call.retHex(0);
     }
     return call.retHex(user::MoveFocus(window));
 }

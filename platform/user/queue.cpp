@@ -99,8 +99,10 @@ bool Translate(const display::InputEvent& event, MSG& msg)
         // A disabled window takes no pointer input.
         if (!target || (!target->enabled() && target->handle != q.capture))
             return false;
-        CallProc(*target, WM_SETCURSOR, target->handle, MAKELONG(HTCLIENT, WM_MOUSEMOVE));
-        if (!Find(target->handle))
+        // The procedures told first may destroy the target: look it up again by its handle.
+        HWND handle = target->handle;
+        CallProc(*target, WM_SETCURSOR, handle, MAKELONG(HTCLIENT, WM_MOUSEMOVE));
+        if (!(target = Find(handle)))
             return false;
         msg = MSG{target->handle, WM_MOUSEMOVE, MouseKeys(), ClientPoint(*target, at.x, at.y), 0, POINT{}};
         return true;
@@ -117,12 +119,13 @@ bool Translate(const display::InputEvent& event, MSG& msg)
         if (!target || (!target->enabled() && target->handle != q.capture))
             return false;
         bool twice = false;
+        HWND handle = target->handle;
         if (down) {
             // A press on another program window activates it first.
             Window* top = TopLevel(target);
             if (top && top->handle != ActiveWindow())
                 Activate(top->handle);
-            if (!Find(target->handle))
+            if (!(target = Find(handle)))
                 return false;
             DWORD now = kernel::Now();
             twice = (target->classStyle & CS_DBLCLKS) && q.lastPressButton == event.button &&
@@ -134,8 +137,8 @@ bool Translate(const display::InputEvent& event, MSG& msg)
             q.lastPressWindow = target->handle;
             q.lastPressTime = now;
             q.lastPressAt = at;
-            CallProc(*target, WM_SETCURSOR, target->handle, MAKELONG(HTCLIENT, ButtonMessage(event.button, true, false)));
-            if (!Find(target->handle))
+            CallProc(*target, WM_SETCURSOR, handle, MAKELONG(HTCLIENT, ButtonMessage(event.button, true, false)));
+            if (!(target = Find(handle)))
                 return false;
         }
         msg = MSG{target->handle, ButtonMessage(event.button, down, twice), MouseKeys(),

@@ -94,6 +94,9 @@ LRESULT ScrollBarProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
         // An arrow or the shaft scrolls at once; the thumb starts a drag.
         if (window->style & WS_TABSTOP)
             SetFocus(hwnd);
+        // The window losing the focus may have destroyed this one.
+        if (!Find(hwnd))
+            return 0;
         int x = ScreenX(*window, lParam);
         gdi::look::ScrollBarParts parts = Layout(*window, state.pos);
         ScrollPart part = gdi::look::ScrollBarHit(parts, x, ScreenY(*window, lParam));

@@ -2,6 +2,7 @@
 
 #include "../kernel/handles.h"
 #include "../kernel/relay.h"
+#include "window.h"
 
 #include <map>
 
@@ -60,6 +61,9 @@ HMENU GetSystemMenu(HWND window, BOOL revert)
         user::ForgetSystemMenu(window);
         return call.retHex(0);
     }
+    // Only a window has a system menu.
+    if (!user::Find(window))
+        return call.retHex(0);
     auto& copies = user::Copies();
     if (auto it = copies.find(window); it != copies.end())
         return call.retHex(it->second);

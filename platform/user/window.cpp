@@ -220,17 +220,18 @@ void Destroy(HWND handle)
     if (!window || window->destroying)
         return;
     window->destroying = true;
-    bool wasVisible = window->visible() && !window->child();
-    if (wasVisible)
-        HideWindowArea(*window);
 
     // Owned windows go first, then the window itself hears WM_DESTROY before its children.
+    // They give back what they covered before this one does, so that the screen
+    // under both comes back, not this window's pixels saved under them.
     std::vector<HWND> owned;
     for (HWND top : TopLevels())
         if (Get(top).owner == handle)
             owned.push_back(top);
     for (HWND h : owned)
         Destroy(h);
+    if (!window->child())
+        HideWindowArea(*window);
 
     CallProc(*window, WM_DESTROY, 0, 0);
     std::vector<HWND> children = Find(handle) ? Find(handle)->children : std::vector<HWND>{};
@@ -327,7 +328,8 @@ HWND CreateWindowEx(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD st
     if (!cls)
         return call.retHex(0);
     Window* parentWindow = Find(parent);
-    if ((style & WS_CHILD) && !parentWindow)
+    // A window that is going away takes no new children: they would outlive it.
+    if ((style & WS_CHILD) && (!parentWindow || parentWindow->destroying))
         return call.retHex(0);
 
     auto owned = std::make_unique<Window>();
@@ -364,7 +366,8 @@ HWND CreateWindowEx(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD st
         BringToTop(window);
 
     // WM_CREATE is handled inside the creation, before the window first shows.
-    if (CallProc(window, WM_NCCREATE, 0, 0) == 0 || CallProc(Get(handle), WM_CREATE, 0, 0) == -1) {
+    // Either procedure may destroy the window itself.
+    if (CallProc(window, WM_NCCREATE, 0, 0) == 0 || !Find(handle) || CallProc(Get(handle), WM_CREATE, 0, 0) == -1) {
         DestroyWindow(handle);
         return call.retHex(0);
     }
@@ -520,7 +523,9 @@ BOOL EnableWindow(HWND window, BOOL enable)
         // A window that loses its ability to take input loses the focus too.
         if (disable)
             WindowDisabled(window);
-        CallProc(*w, WM_ENABLE, enable ? 1 : 0, 0);
+        // The focus leaving may have taken the window with it.
+        if (Find(window))
+            CallProc(Get(window), WM_ENABLE, enable ? 1 : 0, 0);
         if (Find(window))
             InvalidateWindow(Get(window), true);
     }

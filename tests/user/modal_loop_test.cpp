@@ -123,3 +123,42 @@ TEST_F(ModalLoop, DestroyingTheOwnerWithTimerDcAndDialogOpenLeaksNothing)
 }
 
 }  // namespace
+
+namespace {
+
+int g_appActivations = 0;
+
+LRESULT CountingProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (message == WM_ACTIVATEAPP && wParam)
+        ++g_appActivations;
+    return DefWindowProc(window, message, wParam, lParam);
+}
+
+BOOL EndAtOnce(HWND dialog, UINT message, WPARAM, LPARAM)
+{
+    if (message == WM_INITDIALOG)
+        PostMessage(dialog, WM_COMMAND, IDOK, 0);
+    if (message == WM_COMMAND)
+        EndDialog(dialog, 1);
+    return message == WM_COMMAND;
+}
+
+// The program became active once; a dialog coming and going within it is no
+// change of program, so the window it hands back to hears no WM_ACTIVATEAPP.
+TEST(Activation, ADialogEndingDoesNotActivateTheProgramAgain)
+{
+    HeadlessSession session{SessionOptions{.trace = false}};
+    WNDCLASS windowClass{};
+    windowClass.lpfnWndProc = CountingProc;
+    windowClass.lpszClassName = "Counting";
+    RegisterClass(&windowClass);
+    HWND window = CreateWindowEx(0, "Counting", "", WS_POPUP | WS_VISIBLE, 0, 0, 640, 480, 0, 0, platform::kInstance,
+                                 nullptr);
+    EXPECT_EQ(g_appActivations, 1);
+    DialogBox(platform::kInstance, MAKEINTRESOURCE(kNotice), window, EndAtOnce);
+    EXPECT_EQ(GetActiveWindow(), window);
+    EXPECT_EQ(g_appActivations, 1);
+}
+
+}  // namespace
