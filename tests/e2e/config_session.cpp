@@ -157,3 +157,11 @@ CallTest ArgsAfterHandle(std::vector<std::string> values)
         return call.args.size() > values.size() && std::equal(values.begin(), values.end(), call.args.begin() + 1);
     };
 }
+
+std::vector<bool> PasswordControlsUsable(HWND dialog)
+{
+    std::vector<bool> usable;
+    for (int id : {kOldLabel, kOldField, kNewLabel, kNewField, kRetypeLabel, kRetypeField, IDOK, kHelp, IDCANCEL})
+        usable.push_back(ItemEnabled(dialog, id));
+    return usable;
+}

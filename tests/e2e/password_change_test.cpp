@@ -8,29 +8,12 @@
 
 namespace {
 
-constexpr int kOldLabel = 100;
-constexpr int kNewLabel = 101;
-constexpr int kRetypeLabel = 102;
-constexpr int kOldField = 104;
-constexpr int kNewField = 105;
-constexpr int kRetypeField = 106;
-constexpr int kHelp = 109;
-
 constexpr char kTyped[] = "secret";
 
 // Protection on and a password stored; "Set Password..." is pressed at 100 ms.
 std::string StoredIni()
 {
     return "[ScreenSaver]\nPassword=" + StoredForm(kTyped) + "\n[ScreenSaver.Pockmark]\nPWProtected=1\n";
-}
-
-// Which of old label, old field, new label, new field, retype label, retype field, OK, Help, Cancel can be used.
-std::vector<bool> Usable(HWND dialog)
-{
-    std::vector<bool> usable;
-    for (int id : {kOldLabel, kOldField, kNewLabel, kNewField, kRetypeLabel, kRetypeField, IDOK, kHelp, IDCANCEL})
-        usable.push_back(ItemEnabled(dialog, id));
-    return usable;
 }
 
 const std::vector<bool> kNewFieldsClosed{true, true, false, false, false, false, true, true, true};
@@ -46,7 +29,7 @@ TEST(ChangeMode, TheOldPasswordOpensTheNewFieldsAndEmptyingItClosesThem)
     int focus = 0;
     int defaultButton = 0;
     std::string keptNew;
-    auto look = [&] { seen.push_back(Usable(OpenDialog())); };
+    auto look = [&] { seen.push_back(PasswordControlsUsable(OpenDialog())); };
     auto start = [&] {
         look();
         focus = FocusedItem(OpenDialog());
@@ -78,7 +61,7 @@ TEST(ChangeMode, AWrongOldPasswordIsRefusedAndAllFieldsEmptied)
     };
     auto after = [&] {
         HWND dialog = OpenDialog();
-        usable = Usable(dialog);
+        usable = PasswordControlsUsable(dialog);
         for (int id : {kOldField, kNewField, kRetypeField})
             texts.push_back(ItemText(dialog, id));
         focus = FocusedItem(dialog);

@@ -10,14 +10,6 @@
 
 namespace {
 
-constexpr int kOldLabel = 100;
-constexpr int kNewLabel = 101;
-constexpr int kRetypeLabel = 102;
-constexpr int kOldField = 104;
-constexpr int kNewField = 105;
-constexpr int kRetypeField = 106;
-constexpr int kHelp = 109;
-
 // Protection on, then "Set Password...": the change-password dialog is open from 200 ms on.
 constexpr char kOpenSetPassword[] = "100 item 113\n200 item 112\n";
 
@@ -42,10 +34,7 @@ std::ostream& operator<<(std::ostream& out, const Controls& c)
 Controls Look()
 {
     HWND dialog = OpenDialog();
-    Controls c{Caption(dialog), {}, DefaultButton(dialog), FocusedItem(dialog)};
-    for (int id : {kOldLabel, kOldField, kNewLabel, kNewField, kRetypeLabel, kRetypeField, IDOK, kHelp, IDCANCEL})
-        c.enabled.push_back(ItemEnabled(dialog, id));
-    return c;
+    return Controls{Caption(dialog), PasswordControlsUsable(dialog), DefaultButton(dialog), FocusedItem(dialog)};
 }
 
 const Controls kWaitingForText{

@@ -21,13 +21,12 @@ class RealDisplayProgram : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        const char* server = std::getenv("POCKMARK_XVFB");
-        if (!server || !*server)
-            GTEST_SKIP() << "needs the test X server: run under scripts/xvfb-run-tests.sh";
-        x_.reset(XOpenDisplay(nullptr));
-        if (!x_)
-            GTEST_SKIP() << "cannot connect to the X display";
-        lock_ = std::make_unique<ServerLock>(server);
+        std::string whyNot;
+        std::optional<TestServer> server = OpenTestServer(whyNot);
+        if (!server)
+            GTEST_SKIP() << whyNot;
+        x_ = std::move(server->x);
+        lock_ = std::move(server->lock);
         width_ = DisplayWidth(x_.get(), DefaultScreen(x_.get()));
         height_ = DisplayHeight(x_.get(), DefaultScreen(x_.get()));
         desktop_ = DesktopPicture(width_, height_);

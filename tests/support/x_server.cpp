@@ -4,6 +4,7 @@
 
 #include <X11/Xutil.h>
 #include <cctype>
+#include <cstdlib>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <unistd.h>
@@ -23,6 +24,21 @@ ServerLock::~ServerLock()
 {
     if (fd_ >= 0)
         close(fd_);
+}
+
+std::optional<TestServer> OpenTestServer(std::string& whyNot)
+{
+    const char* server = std::getenv("POCKMARK_XVFB");
+    if (!server || !*server) {
+        whyNot = "needs the test X server: run under scripts/xvfb-run-tests.sh";
+        return std::nullopt;
+    }
+    XConnection x(XOpenDisplay(nullptr));
+    if (!x) {
+        whyNot = "cannot connect to the X display";
+        return std::nullopt;
+    }
+    return TestServer{std::move(x), std::make_unique<ServerLock>(server)};
 }
 
 void ShowOnRoot(Display* x, const gdi::Surface& picture)

@@ -10,6 +10,7 @@
 #include <X11/Xlib.h>
 
 #include <memory>
+#include <optional>
 #include <string>
 
 struct CloseDisplay {
@@ -28,6 +29,15 @@ public:
 private:
     int fd_ = -1;
 };
+
+// A connection to the test X server, held for this test alone.
+struct TestServer {
+    XConnection x;
+    std::unique_ptr<ServerLock> lock;
+};
+// Nothing, with the reason, when no test server runs (outside
+// scripts/xvfb-run-tests.sh) or it cannot be reached.
+std::optional<TestServer> OpenTestServer(std::string& whyNot);
 
 // Makes picture (of the screen's size) the root window's background.
 void ShowOnRoot(Display* x, const gdi::Surface& picture);
