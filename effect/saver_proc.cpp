@@ -1,6 +1,7 @@
 #include "effect/effect.h"
 #include "effect/random.h"
 #include "host/dismissal.h"
+#include "host/entry.h"
 #include "host/exports.h"
 #include "settings/settings.h"
 #include "settings/texts.h"

@@ -4,6 +4,8 @@
 #include "settings/configure_dialog.h"
 #include "settings/texts.h"
 
+HINSTANCE SaverInstance = 0;
+char SaverSection[SaverSectionSize] = "";
 UINT HelpMessage = 0;
 HOOKPROC HelpKeyFilterInstance = nullptr;
 HOOKPROC NextFilter = nullptr;

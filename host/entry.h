@@ -6,6 +6,16 @@
 
 #include <cstdint>
 
+// The running module's instance, kept by the entry before anything else:
+// texts, dialogs and procedure instances come from it.
+extern HINSTANCE SaverInstance;
+
+// String 1007, "ScreenSaver.Pockmark": the saver's own section, and the name
+// of the help message. The entry loads it before either mode runs.
+constexpr UINT SaverSectionId = 1007;
+constexpr int SaverSectionSize = 40;
+extern char SaverSection[SaverSectionSize];
+
 enum class SaverMode { RunSaver, ConfigureWithOwner, ConfigureWithoutOwner };
 
 // The message that F1 in a dialog box posts to it, registered under the name of

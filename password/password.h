@@ -3,8 +3,4 @@
 #pragma once
 
 #include "password/scramble.h"
-
-// A password has at most 20 characters; its buffers hold them and the
-// terminator.
-constexpr int PasswordMaxLength = 20;
-constexpr int PasswordBufferSize = PasswordMaxLength + 1;
+#include "settings/settings.h"

@@ -1,6 +1,7 @@
 #include "settings/configure_dialog.h"
 
 #include "host/dismissal.h"
+#include "host/entry.h"
 #include "host/exports.h"
 #include "settings/settings.h"
 #include "settings/texts.h"

@@ -1,5 +1,6 @@
 #include "settings/settings.h"
 
+#include "host/entry.h"
 #include "settings/texts.h"
 
 SaverSettingsRecord SaverSettings = {};

@@ -4,7 +4,6 @@
 // call made when it is needed; nothing is cached.
 #pragma once
 
-#include "password/password.h"
 #include "win31.h"
 
 #include <cstdint>
@@ -18,6 +17,11 @@ struct SaverSettingsRecord {
 // Filled by the saver window when it is created and by the configuration
 // dialog while it runs.
 extern SaverSettingsRecord SaverSettings;
+
+// A password has at most 20 characters; its buffers hold them and the
+// terminator, whether typed or in the stored form.
+constexpr int PasswordMaxLength = 20;
+constexpr int PasswordBufferSize = PasswordMaxLength + 1;
 
 constexpr std::int16_t HolesMin = 1;
 constexpr std::int16_t HolesMax = 10;

@@ -1,8 +1,7 @@
 #include "settings/texts.h"
 
-HINSTANCE SaverInstance = 0;
+#include "host/entry.h"
 
-char SaverSection[SaverSectionSize] = "";
 char ProtectedKey[22] = "";
 char SettingsFile[13] = "";
 char SharedSection[22] = "";

@@ -2,7 +2,7 @@
 
 #include "../gdi/system_icons.h"
 #include "../kernel/handles.h"
-#include "../kernel/icon_image.h"
+#include "../gdi/icon_image.h"
 #include "../kernel/relay.h"
 
 #include <map>
@@ -60,7 +60,7 @@ std::optional<WORD> FirstImageId(std::span<const BYTE> directory)
     return static_cast<WORD>(directory[kHeader + 12] | (directory[kHeader + 13] << 8));
 }
 
-gdi::look::IconImage ToPicture(const kernel::IconImage& icon)
+gdi::look::IconImage ToPicture(const gdi::IconImage& icon)
 {
     gdi::look::IconImage picture{gdi::Surface(icon.width(), icon.height()), gdi::Surface(icon.width(), icon.height())};
     for (int y = 0; y < icon.height(); ++y)
@@ -83,7 +83,7 @@ std::optional<gdi::look::IconImage> ModuleIcon(HINSTANCE instance, LPCSTR name)
         return std::nullopt;
     HGLOBAL image = 0;
     std::span<const BYTE> bits = ResourceBytes(instance, MAKEINTRESOURCE(*imageId), RT_ICON, image);
-    std::optional<kernel::IconImage> decoded = kernel::DecodeIconImage(bits);
+    std::optional<gdi::IconImage> decoded = gdi::DecodeIconImage(bits);
     Release(image);
     if (!decoded)
         return std::nullopt;

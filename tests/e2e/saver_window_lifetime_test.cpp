@@ -2,6 +2,7 @@
 // what it holds while it runs, and that its destruction gives all of it back.
 #include "effect/effect.h"
 #include "host/dismissal.h"
+#include "host/entry.h"
 #include "host/saver_window.h"
 #include "resources/pockmark_module.h"
 #include "settings/texts.h"

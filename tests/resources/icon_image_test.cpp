@@ -1,6 +1,6 @@
 // Decoding icon bitmaps: pixels and mask in the right places, and nothing but
 // refusal for bitmaps that are cut short or malformed.
-#include "kernel/icon_image.h"
+#include "gdi/icon_image.h"
 
 #include <gtest/gtest.h>
 
@@ -76,7 +76,7 @@ class IconDepthTest : public ::testing::TestWithParam<DepthCase> {};
 TEST_P(IconDepthTest, EveryPixelAndMaskBitLandsInItsPlace)
 {
     const DepthCase& c = GetParam();
-    std::optional<kernel::IconImage> icon = kernel::DecodeIconImage(Bitmap(c.bits, c.indices, kMask));
+    std::optional<gdi::IconImage> icon = gdi::DecodeIconImage(Bitmap(c.bits, c.indices, kMask));
     ASSERT_TRUE(icon);
     ASSERT_EQ(icon->width(), 8);
     ASSERT_EQ(icon->height(), 2);
@@ -97,10 +97,10 @@ INSTANTIATE_TEST_SUITE_P(Depths, IconDepthTest, ::testing::ValuesIn(kDepths),
 TEST(IconImageRefusal, EveryShortenedBitmapIsRefused)
 {
     std::vector<BYTE> whole = Bitmap(4, kDepths[1].indices, kMask);
-    ASSERT_TRUE(kernel::DecodeIconImage(whole));
+    ASSERT_TRUE(gdi::DecodeIconImage(whole));
     for (std::size_t size = 0; size < whole.size(); ++size) {
         std::vector<BYTE> cut(whole.begin(), whole.begin() + static_cast<std::ptrdiff_t>(size));
-        EXPECT_FALSE(kernel::DecodeIconImage(cut)) << "cut to " << size << " bytes";
+        EXPECT_FALSE(gdi::DecodeIconImage(cut)) << "cut to " << size << " bytes";
     }
 }
 
@@ -133,7 +133,7 @@ TEST_P(IconMalformationTest, IsRefused)
 {
     std::vector<BYTE> dib = Bitmap(4, kDepths[1].indices, kMask);
     GetParam().apply(dib);
-    EXPECT_FALSE(kernel::DecodeIconImage(dib)) << GetParam().what;
+    EXPECT_FALSE(gdi::DecodeIconImage(dib)) << GetParam().what;
 }
 
 INSTANTIATE_TEST_SUITE_P(Malformations, IconMalformationTest, ::testing::ValuesIn(kMalformations));
@@ -144,7 +144,7 @@ TEST(IconImageRefusal, IndexPastAShortPaletteShowsBlack)
     PutDword(dib, 32, 4);  // four colours: the palette ends early, the pixels move up
     std::vector<BYTE> shorter(dib.begin(), dib.begin() + 40 + 16);
     shorter.insert(shorter.end(), dib.begin() + 40 + 64, dib.end());
-    std::optional<kernel::IconImage> icon = kernel::DecodeIconImage(shorter);
+    std::optional<gdi::IconImage> icon = gdi::DecodeIconImage(shorter);
     ASSERT_TRUE(icon);
     EXPECT_EQ(icon->colour.pixel(3, 0), gdi::MakePixel(3, 6, 9));
     EXPECT_EQ(icon->colour.pixel(4, 0), 0u) << "index 4 is past the four colours";

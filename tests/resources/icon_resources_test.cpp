@@ -1,5 +1,5 @@
 // Icon 100: a group of one image, a 744-byte 32 x 32 bitmap in 16 colours.
-#include "kernel/icon_image.h"
+#include "gdi/icon_image.h"
 #include "resource_module.h"
 
 #include <gtest/gtest.h>
@@ -50,7 +50,7 @@ TEST_F(IconResourceTest, ImageIsTheBitmapTheGroupDescribes)
 
 TEST_F(IconResourceTest, ImageDecodesTo32By32WithAMask)
 {
-    std::optional<kernel::IconImage> icon = kernel::DecodeIconImage(ResourceModule::Data(RT_ICON, MAKEINTRESOURCE(1)));
+    std::optional<gdi::IconImage> icon = gdi::DecodeIconImage(ResourceModule::Data(RT_ICON, MAKEINTRESOURCE(1)));
     ASSERT_TRUE(icon);
     EXPECT_EQ(icon->width(), 32);
     EXPECT_EQ(icon->height(), 32);

@@ -1,5 +1,6 @@
 // The settings in "control.ini": reads with their defaults and limits, the
 // write-back of the configuration dialog, and the stored password.
+#include "host/entry.h"
 #include "settings/settings.h"
 #include "settings/texts.h"
 

@@ -1,4 +1,5 @@
 // The texts of the string table in their buffers.
+#include "host/entry.h"
 #include "settings/texts.h"
 
 #include "support/session.h"

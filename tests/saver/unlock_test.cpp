@@ -5,6 +5,7 @@
 #include "password/unlock.h"
 
 #include "host/exports.h"
+#include "host/entry.h"
 #include "resources/pockmark_module.h"
 #include "settings/texts.h"
 #include "support/session.h"

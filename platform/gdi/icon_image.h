@@ -2,14 +2,14 @@
 // colour image and the mask that says where the screen shows through.
 #pragma once
 
-#include "../gdi/surface.h"
+#include "surface.h"
 #include "win31.h"
 
 #include <optional>
 #include <span>
 #include <vector>
 
-namespace kernel {
+namespace gdi {
 
 struct IconImage {
     gdi::Surface colour;            // the colour image, 0x00RRGGBB
@@ -25,4 +25,4 @@ struct IconImage {
 // reads past its end.
 std::optional<IconImage> DecodeIconImage(std::span<const BYTE> dib);
 
-}  // namespace kernel
+}  // namespace gdi

@@ -1,6 +1,6 @@
 #include "icon_image.h"
 
-namespace kernel {
+namespace gdi {
 
 namespace {
 
@@ -79,4 +79,4 @@ std::optional<IconImage> DecodeIconImage(std::span<const BYTE> dib)
     return image;
 }
 
-}  // namespace kernel
+}  // namespace gdi
