@@ -1,6 +1,7 @@
 #include "host/entry.h"
 
 #include "host/saver_window.h"
+#include "resources/resource_ids.h"
 #include "settings/configure_dialog.h"
 #include "settings/texts.h"
 
@@ -56,7 +57,7 @@ std::int16_t SaverEntry(HINSTANCE instance, HINSTANCE previousInstance, LPSTR co
     if (registerPenApp)
         registerPenApp(RPA_DEFAULT, TRUE);
 
-    LoadString(SaverInstance, SaverSectionId, SaverSection, SaverSectionSize);
+    LoadString(SaverInstance, IDS_SAVERSECTION, SaverSection, SaverSectionSize);
     HelpMessage = RegisterWindowMessage(SaverSection);
     if (HelpMessage) {
         HelpKeyFilterInstance = (HOOKPROC)MakeProcInstance((FARPROC)HelpKeyFilter, SaverInstance);

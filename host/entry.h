@@ -12,7 +12,6 @@ extern HINSTANCE SaverInstance;
 
 // String 1007, "ScreenSaver.Pockmark": the saver's own section, and the name
 // of the help message. The entry loads it before either mode runs.
-constexpr UINT SaverSectionId = 1007;
 constexpr int SaverSectionSize = 40;
 extern char SaverSection[SaverSectionSize];
 

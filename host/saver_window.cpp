@@ -2,11 +2,11 @@
 
 #include "host/dismissal.h"
 #include "host/exports.h"
+#include "resources/resource_ids.h"
 
 namespace {
 
 constexpr char SaverClassName[] = "WindowsScreenSaverClass";
-constexpr int SaverIcon = 100;
 
 }  // namespace
 
@@ -20,7 +20,7 @@ WORD CreateSaverWindow(HINSTANCE instance, HINSTANCE previousInstance)
     saverClass.cbClsExtra = 0;
     saverClass.cbWndExtra = 0;
     saverClass.hInstance = instance;
-    saverClass.hIcon = LoadIcon(instance, MAKEINTRESOURCE(SaverIcon));
+    saverClass.hIcon = LoadIcon(instance, MAKEINTRESOURCE(IDI_POCKMARK));
     saverClass.hCursor = 0;
     saverClass.hbrBackground = static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH));
     saverClass.lpszMenuName = nullptr;

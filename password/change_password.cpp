@@ -2,18 +2,12 @@
 #include "host/exports.h"
 #include "password/password.h"
 #include "password/unlock.h"
+#include "resources/resource_ids.h"
 #include "settings/settings.h"
 #include "settings/texts.h"
 
 namespace {
 
-constexpr int OldLabel = 100;
-constexpr int NewLabel = 101;
-constexpr int RetypeLabel = 102;
-constexpr int OldField = 104;
-constexpr int NewField = 105;
-constexpr int RetypeField = 106;
-constexpr int HelpButton = 109;
 constexpr DWORD PasswordHelpContext = 9000;
 
 // The stored form, read once when the dialog starts; its first byte decides the mode.
@@ -45,13 +39,13 @@ void EnableNewFields(BOOL enable)
 
 void StartDialog(HWND dialog)
 {
-    OldFieldWindow = GetDlgItem(dialog, OldField);
-    NewFieldWindow = GetDlgItem(dialog, NewField);
-    RetypeFieldWindow = GetDlgItem(dialog, RetypeField);
+    OldFieldWindow = GetDlgItem(dialog, IDC_OLDPASSWORD);
+    NewFieldWindow = GetDlgItem(dialog, IDC_NEWPASSWORD);
+    RetypeFieldWindow = GetDlgItem(dialog, IDC_RETYPEPASSWORD);
     OkButton = GetDlgItem(dialog, IDOK);
-    OldLabelWindow = GetDlgItem(dialog, OldLabel);
-    NewLabelWindow = GetDlgItem(dialog, NewLabel);
-    RetypeLabelWindow = GetDlgItem(dialog, RetypeLabel);
+    OldLabelWindow = GetDlgItem(dialog, IDC_OLDLABEL);
+    NewLabelWindow = GetDlgItem(dialog, IDC_NEWLABEL);
+    RetypeLabelWindow = GetDlgItem(dialog, IDC_RETYPELABEL);
     PostMessage(OldFieldWindow, EM_LIMITTEXT, PasswordMaxLength, 0);
     PostMessage(NewFieldWindow, EM_LIMITTEXT, PasswordMaxLength, 0);
     PostMessage(RetypeFieldWindow, EM_LIMITTEXT, PasswordMaxLength, 0);
@@ -72,7 +66,7 @@ void StartDialog(HWND dialog)
 void OldFieldChanged(HWND dialog)
 {
     char text[PasswordBufferSize];
-    GetDlgItemText(dialog, OldField, text, PasswordBufferSize);
+    GetDlgItemText(dialog, IDC_OLDPASSWORD, text, PasswordBufferSize);
     EnableNewFields(text[0] != 0);
     WipePassword(text, PasswordBufferSize);
 }
@@ -81,7 +75,7 @@ void OldFieldChanged(HWND dialog)
 void NewFieldChanged(HWND dialog)
 {
     char text[PasswordBufferSize];
-    GetDlgItemText(dialog, NewField, text, PasswordBufferSize);
+    GetDlgItemText(dialog, IDC_NEWPASSWORD, text, PasswordBufferSize);
     if (ChangeMode()) {
         EnableWindow(OkButton, TRUE);
     } else {
@@ -102,10 +96,10 @@ BOOL Confirm(HWND dialog)
     char oldPassword[PasswordBufferSize];
     char newPassword[PasswordBufferSize];
     char retyped[PasswordBufferSize];
-    GetDlgItemText(dialog, OldField, oldPassword, PasswordBufferSize);
+    GetDlgItemText(dialog, IDC_OLDPASSWORD, oldPassword, PasswordBufferSize);
     NormalizePassword(oldPassword);
-    GetDlgItemText(dialog, NewField, newPassword, PasswordBufferSize);
-    GetDlgItemText(dialog, RetypeField, retyped, PasswordBufferSize);
+    GetDlgItemText(dialog, IDC_NEWPASSWORD, newPassword, PasswordBufferSize);
+    GetDlgItemText(dialog, IDC_RETYPEPASSWORD, retyped, PasswordBufferSize);
     auto wipe = [&] {
         WipePassword(oldPassword, PasswordBufferSize);
         WipePassword(newPassword, PasswordBufferSize);
@@ -114,17 +108,17 @@ BOOL Confirm(HWND dialog)
     if (ChangeMode() && lstrcmpi(oldPassword, StoredPassword) != 0) {
         wipe();
         MessageBox(dialog, WrongOldPasswordText, ChangePasswordCaption, MB_OK | MB_ICONHAND);
-        SetDlgItemText(dialog, NewField, "");
-        SetDlgItemText(dialog, RetypeField, "");
-        SetDlgItemText(dialog, OldField, "");
+        SetDlgItemText(dialog, IDC_NEWPASSWORD, "");
+        SetDlgItemText(dialog, IDC_RETYPEPASSWORD, "");
+        SetDlgItemText(dialog, IDC_OLDPASSWORD, "");
         SetFocus(OldFieldWindow);
         return FALSE;
     }
     if (lstrcmpi(newPassword, retyped) != 0) {
         wipe();
         MessageBox(dialog, MismatchText, ChangePasswordCaption, MB_OK | MB_ICONHAND);
-        SetDlgItemText(dialog, NewField, "");
-        SetDlgItemText(dialog, RetypeField, "");
+        SetDlgItemText(dialog, IDC_NEWPASSWORD, "");
+        SetDlgItemText(dialog, IDC_RETYPEPASSWORD, "");
         SetFocus(NewFieldWindow);
         return FALSE;
     }
@@ -158,11 +152,11 @@ BOOL DLGCHANGEPASSWORD(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam)
     if (message != WM_COMMAND)
         return FALSE;
     // Only the control id counts: every notification of a field runs its handling.
-    if (wParam == HelpButton) {
+    if (wParam == IDC_PASSWORDHELP) {
         Help(dialog);
         return FALSE;
     }
-    if (wParam > HelpButton)
+    if (wParam > IDC_PASSWORDHELP)
         return FALSE;
     switch (wParam) {
     case IDOK:
@@ -171,10 +165,10 @@ BOOL DLGCHANGEPASSWORD(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam)
         EndDialog(dialog, 0);
         QuitHelp(dialog);
         return FALSE;
-    case OldField:
+    case IDC_OLDPASSWORD:
         OldFieldChanged(dialog);
         return FALSE;
-    case NewField:
+    case IDC_NEWPASSWORD:
         NewFieldChanged(dialog);
         return FALSE;
     default:

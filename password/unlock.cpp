@@ -2,6 +2,7 @@
 
 #include "host/exports.h"
 #include "password/password.h"
+#include "resources/resource_ids.h"
 #include "settings/settings.h"
 #include "settings/texts.h"
 
@@ -11,16 +12,11 @@ WORD NoticeEnding = 0;
 
 namespace {
 
-constexpr int PromptDialog = 2001;
-constexpr int NoticeDialog = 2002;
-constexpr int PasswordField = 107;
-constexpr int IconControl = 108;
-
 // Builds the prompt up: its icon and caption, centred on the screen, the field
 // limited to a password's length, shown at once and with Close greyed.
 void InitPrompt(HWND dialog)
 {
-    SendDlgItemMessage(dialog, IconControl, STM_SETICON, LoadIcon(0, IDI_EXCLAMATION), 0);
+    SendDlgItemMessage(dialog, IDC_PROMPTICON, STM_SETICON, LoadIcon(0, IDI_EXCLAMATION), 0);
     SetWindowText(dialog, SaverTitle);
     RECT r;
     GetWindowRect(dialog, &r);
@@ -29,7 +25,7 @@ void InitPrompt(HWND dialog)
     const std::int16_t H = static_cast<std::int16_t>(GetSystemMetrics(SM_CYSCREEN));
     POINT origin = CentredOrigin(r, W, H);
     MoveWindow(dialog, origin.x, origin.y, r.right - r.left, r.bottom - r.top, FALSE);
-    PostMessage(GetDlgItem(dialog, PasswordField), EM_LIMITTEXT, PasswordMaxLength, 0);
+    PostMessage(GetDlgItem(dialog, IDC_PASSWORD), EM_LIMITTEXT, PasswordMaxLength, 0);
     ShowWindow(dialog, SW_SHOWNORMAL);
     EnableMenuItem(GetSystemMenu(dialog, FALSE), SC_CLOSE, MF_GRAYED | MF_DISABLED);
 }
@@ -39,7 +35,7 @@ BOOL ConfirmPassword(HWND dialog)
 {
     char typed[PasswordBufferSize];
     char stored[PasswordBufferSize];
-    GetDlgItemText(dialog, PasswordField, typed, PasswordBufferSize);
+    GetDlgItemText(dialog, IDC_PASSWORD, typed, PasswordBufferSize);
     ReadStoredPassword(stored);
     NormalizePassword(typed);
     bool right = lstrcmpi(stored, typed) == 0;
@@ -52,7 +48,7 @@ BOOL ConfirmPassword(HWND dialog)
     NoticeUp = 1;
     HINSTANCE instance = GetWindowWord(dialog, GWW_HINSTANCE);
     FARPROC notice = MakeProcInstance((FARPROC)DLGINVALIDPASSWORD, instance);
-    DialogBox(instance, MAKEINTRESOURCE(NoticeDialog), dialog, (DLGPROC)notice);
+    DialogBox(instance, MAKEINTRESOURCE(IDD_INVALIDPASSWORD), dialog, (DLGPROC)notice);
     FreeProcInstance(notice);
     NoticeUp = 0;
     GetSystemMenu(dialog, TRUE);
@@ -77,7 +73,7 @@ std::int16_t RequestUnlock(HWND window)
     FARPROC prompt = MakeProcInstance((FARPROC)DLGGETPASSWORD, instance);
     if (!prompt)
         return 0;
-    int result = DialogBox(instance, MAKEINTRESOURCE(PromptDialog), window, (DLGPROC)prompt);
+    int result = DialogBox(instance, MAKEINTRESOURCE(IDD_PASSWORDPROMPT), window, (DLGPROC)prompt);
     FreeProcInstance(prompt);
     return result == -1 ? 0 : static_cast<std::int16_t>(result);
 }
@@ -131,7 +127,7 @@ BOOL DLGINVALIDPASSWORD(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam)
         return wParam == 0 && NoticeEnding == 0 ? TRUE : FALSE;
     case WM_INITDIALOG:
         NoticeEnding = 0;
-        SendDlgItemMessage(dialog, IconControl, STM_SETICON, LoadIcon(0, IDI_HAND), 0);
+        SendDlgItemMessage(dialog, IDC_PROMPTICON, STM_SETICON, LoadIcon(0, IDI_HAND), 0);
         ShowWindow(dialog, SW_SHOWNORMAL);
         SetWindowText(dialog, SaverTitle);
         return TRUE;

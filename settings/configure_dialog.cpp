@@ -3,27 +3,19 @@
 #include "host/dismissal.h"
 #include "host/entry.h"
 #include "host/exports.h"
+#include "resources/resource_ids.h"
 #include "settings/settings.h"
 #include "settings/texts.h"
 
 namespace {
-
-constexpr int ConfigureDialog = 2003;
-constexpr int ChangePasswordDialog = 2000;
-
-constexpr int HolesScrollBar = 101;
-constexpr int SoundBox = 102;
-constexpr int HolesNumber = 103;
-constexpr int SetPasswordButton = 112;
-constexpr int ProtectionBox = 113;
 
 constexpr std::int16_t LineStep = 1;
 constexpr std::int16_t PageStep = 2;
 
 void ShowHoles(HWND dialog)
 {
-    SetDlgItemInt(dialog, HolesNumber, static_cast<UINT>(SaverSettings.holesPerCycle), FALSE);
-    SetScrollPos(GetDlgItem(dialog, HolesScrollBar), SB_CTL, SaverSettings.holesPerCycle, TRUE);
+    SetDlgItemInt(dialog, IDC_HOLESNUMBER, static_cast<UINT>(SaverSettings.holesPerCycle), FALSE);
+    SetScrollPos(GetDlgItem(dialog, IDC_HOLESSCROLLBAR), SB_CTL, SaverSettings.holesPerCycle, TRUE);
 }
 
 void StartDialog(HWND dialog)
@@ -32,13 +24,13 @@ void StartDialog(HWND dialog)
     SaverSettings.holesPerCycle = ReadHolesPerCycle();
     SaverSettings.sound = ReadSound();
     SaverSettings.protection = ReadProtection();
-    CheckDlgButton(dialog, ProtectionBox, static_cast<UINT>(SaverSettings.protection));
-    EnableWindow(GetDlgItem(dialog, SetPasswordButton), SaverSettings.protection);
-    SetScrollRange(GetDlgItem(dialog, HolesScrollBar), SB_CTL, HolesMin, HolesMax, FALSE);
-    SetScrollPos(GetDlgItem(dialog, HolesScrollBar), SB_CTL, SaverSettings.holesPerCycle, TRUE);
+    CheckDlgButton(dialog, IDC_PROTECTED, static_cast<UINT>(SaverSettings.protection));
+    EnableWindow(GetDlgItem(dialog, IDC_SETPASSWORD), SaverSettings.protection);
+    SetScrollRange(GetDlgItem(dialog, IDC_HOLESSCROLLBAR), SB_CTL, HolesMin, HolesMax, FALSE);
+    SetScrollPos(GetDlgItem(dialog, IDC_HOLESSCROLLBAR), SB_CTL, SaverSettings.holesPerCycle, TRUE);
     if (SaverSettings.sound)
-        CheckDlgButton(dialog, SoundBox, 1);
-    SetDlgItemInt(dialog, HolesNumber, static_cast<UINT>(SaverSettings.holesPerCycle), FALSE);
+        CheckDlgButton(dialog, IDC_SOUND, 1);
+    SetDlgItemInt(dialog, IDC_HOLESNUMBER, static_cast<UINT>(SaverSettings.holesPerCycle), FALSE);
 }
 
 // The new holes per cycle for a scroll code; the page steps stop short of the ends.
@@ -64,8 +56,8 @@ std::int16_t Scrolled(std::int16_t holes, WPARAM code, WORD thumb)
 void ToggleProtection(HWND dialog)
 {
     SaverSettings.protection = static_cast<std::int16_t>(SaverSettings.protection ^ 1);
-    CheckDlgButton(dialog, ProtectionBox, static_cast<UINT>(SaverSettings.protection));
-    EnableWindow(GetDlgItem(dialog, SetPasswordButton), SaverSettings.protection);
+    CheckDlgButton(dialog, IDC_PROTECTED, static_cast<UINT>(SaverSettings.protection));
+    EnableWindow(GetDlgItem(dialog, IDC_SETPASSWORD), SaverSettings.protection);
 }
 
 void SetPassword(HWND dialog)
@@ -73,7 +65,7 @@ void SetPassword(HWND dialog)
     FARPROC changePassword = MakeProcInstance((FARPROC)DLGCHANGEPASSWORD, SaverInstance);
     if (!changePassword)
         return;
-    DialogBox(SaverInstance, MAKEINTRESOURCE(ChangePasswordDialog), dialog, (DLGPROC)changePassword);
+    DialogBox(SaverInstance, MAKEINTRESOURCE(IDD_CHANGEPASSWORD), dialog, (DLGPROC)changePassword);
     FreeProcInstance(changePassword);
 }
 
@@ -89,7 +81,7 @@ WORD RunConfigureDialog(HINSTANCE instance, WORD ownerWanted)
     HWND owner = ownerWanted ? GetActiveWindow() : 0;
     if (PrepareConfigureDialog(instance)) {
         SaverWindow = 0;
-        DialogBox(instance, MAKEINTRESOURCE(ConfigureDialog), owner, (DLGPROC)procedure);
+        DialogBox(instance, MAKEINTRESOURCE(IDD_CONFIGURE), owner, (DLGPROC)procedure);
     }
     FreeProcInstance(procedure);
     return 1;
@@ -108,18 +100,18 @@ BOOL SCREENSAVERCONFIGUREDIALOG(HWND dialog, UINT message, WPARAM wParam, LPARAM
         return TRUE;
     case WM_COMMAND:
         switch (wParam) {
-        case ProtectionBox:
+        case IDC_PROTECTED:
             ToggleProtection(dialog);
             return FALSE;
         case IDOK:
-            WriteBackSettings(IsDlgButtonChecked(dialog, SoundBox) ? TRUE : FALSE);
+            WriteBackSettings(IsDlgButtonChecked(dialog, IDC_SOUND) ? TRUE : FALSE);
             EndDialog(dialog, 1);
             return TRUE;
         case IDCANCEL:
             // Nothing changed here is written.
             EndDialog(dialog, 0);
             return TRUE;
-        case SetPasswordButton:
+        case IDC_SETPASSWORD:
             SetPassword(dialog);
             return FALSE;
         default:

@@ -1,6 +1,7 @@
 #include "settings/texts.h"
 
 #include "host/entry.h"
+#include "resources/resource_ids.h"
 
 char ProtectedKey[22] = "";
 char SettingsFile[13] = "";
@@ -22,15 +23,15 @@ struct TextLoad {
 
 // In the order they are loaded.
 const TextLoad TextLoads[] = {
-    {1000, ProtectedKey, sizeof ProtectedKey},
-    {1001, SettingsFile, sizeof SettingsFile},
-    {1002, SharedSection, sizeof SharedSection},
-    {1003, PasswordKey, sizeof PasswordKey},
-    {1004, MismatchText, sizeof MismatchText},
-    {1005, ChangePasswordCaption, sizeof ChangePasswordCaption},
-    {1006, WrongOldPasswordText, sizeof WrongOldPasswordText},
-    {1009, HelpFile, sizeof HelpFile},
-    {1008, HelpFailText, sizeof HelpFailText},
+    {IDS_PROTECTEDKEY, ProtectedKey, sizeof ProtectedKey},
+    {IDS_SETTINGSFILE, SettingsFile, sizeof SettingsFile},
+    {IDS_SHAREDSECTION, SharedSection, sizeof SharedSection},
+    {IDS_PASSWORDKEY, PasswordKey, sizeof PasswordKey},
+    {IDS_MISMATCH, MismatchText, sizeof MismatchText},
+    {IDS_CHANGEPASSWORDCAPTION, ChangePasswordCaption, sizeof ChangePasswordCaption},
+    {IDS_WRONGOLDPASSWORD, WrongOldPasswordText, sizeof WrongOldPasswordText},
+    {IDS_HELPFILE, HelpFile, sizeof HelpFile},
+    {IDS_HELPFAIL, HelpFailText, sizeof HelpFailText},
 };
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include "host/entry.h"
 #include "host/saver_window.h"
 #include "resources/pockmark_module.h"
+#include "resources/resource_ids.h"
 #include "settings/texts.h"
 #include "support/session.h"
 
@@ -29,7 +30,7 @@ protected:
     {
         // What the entry sets up before the saver mode runs.
         SaverInstance = platform::kInstance;
-        LoadString(SaverInstance, SaverSectionId, SaverSection, SaverSectionSize);
+        LoadString(SaverInstance, IDS_SAVERSECTION, SaverSection, SaverSectionSize);
         HoleCounter = 0;
     }
     ~SaverWindowLifetime() override

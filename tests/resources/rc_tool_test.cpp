@@ -29,10 +29,20 @@ struct RunResult {
     std::string errors;
     bool wroteResources = false;
     bool wroteModule = false;
+    std::string resources;  // the generated source, when written
 };
 
-// Runs the tool, built beside this test program, on the two texts.
-RunResult RunTool(const std::string& script, const std::string& definition)
+std::string ReadAll(const fs::path& path)
+{
+    std::ifstream in(path);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// Runs the tool, built beside this test program, on the two texts; a header,
+// when given, lies beside the script as "ids.h".
+RunResult RunTool(const std::string& script, const std::string& definition, const char* header = nullptr)
 {
     fs::path tool = fs::read_symlink("/proc/self/exe").parent_path().parent_path() / "tools" / "pockmark-rc";
     fs::path dir = fs::path(::testing::TempDir()) / ("rc_tool_test_" + std::to_string(::getpid()));
@@ -41,6 +51,8 @@ RunResult RunTool(const std::string& script, const std::string& definition)
     std::ofstream(dir / "bad.rc") << script;
     std::ofstream(dir / "bad.def") << definition;
     std::ofstream(dir / "tiny.wav") << "RIFF";
+    if (header)
+        std::ofstream(dir / "ids.h") << header;
     std::string command = tool.string() + " --rc " + (dir / "bad.rc").string() + " --def " +
                           (dir / "bad.def").string() + " --include " + dir.string() + " --resources-out " +
                           (dir / "resources.cpp").string() + " --module-out " + (dir / "module.cpp").string() +
@@ -48,11 +60,9 @@ RunResult RunTool(const std::string& script, const std::string& definition)
     RunResult result;
     int status = std::system(command.c_str());
     result.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    std::ifstream errors(dir / "errors.txt");
-    std::stringstream text;
-    text << errors.rdbuf();
-    result.errors = text.str();
+    result.errors = ReadAll(dir / "errors.txt");
     result.wroteResources = fs::exists(dir / "resources.cpp");
+    result.resources = ReadAll(dir / "resources.cpp");
     result.wroteModule = fs::exists(dir / "module.cpp");
     fs::remove_all(dir);
     return result;
@@ -67,12 +77,31 @@ TEST(RcTool, GoodFilesCompile)
     EXPECT_TRUE(result.wroteModule);
 }
 
+// A header's names stand for their numbers wherever the script takes a
+// number, a resource's name among them; a header read twice counts once.
+TEST(RcTool, NamesFromAHeaderStandForTheirNumbers)
+{
+    const char* header = "// ids\n#pragma once\n#define IDD_TINY 7\n#define IDC_FIRST 100\n"
+                         "#define IDC_SECOND (IDC_FIRST | 1)  /* 101 */\n#define IDD_TINY 7\n";
+    RunResult result = RunTool("#include <windows.h>\n#include \"ids.h\"\n#include \"ids.h\"\n"
+                               "IDD_TINY DIALOG 0, 0, 10, 10\nBEGIN\n"
+                               "  CONTROL \"A\", IDC_SECOND, \"button\", WS_CHILD, 0, 0, 5, 5\nEND\n",
+                               kGoodDefinition, header);
+    ASSERT_EQ(result.status, 0) << result.errors;
+    EXPECT_NE(result.resources.find("// dialog 7\n"), std::string::npos) << result.resources;
+    // The control's record: its height 5, its id 101, the style WS_CHILD and the class byte of "button".
+    std::string bytes = result.resources;
+    std::erase_if(bytes, [](char c) { return c == ' ' || c == '\n'; });
+    EXPECT_NE(bytes.find("0x05,0x00,0x65,0x00,0x00,0x00,0x00,0x40,0x80"), std::string::npos) << result.resources;
+}
+
 struct MistakeCase {
     const char* what;
     const char* script;
     const char* definition;
     const char* place;    // "bad.rc:3"
     const char* message;  // a part of what the tool says
+    const char* header = nullptr;  // "ids.h" beside the script
 };
 
 void PrintTo(const MistakeCase& c, std::ostream* os) { *os << c.what; }
@@ -89,7 +118,17 @@ const MistakeCase kMistakes[] = {
      "1 DIALOG 0, 0, 10, 10\nBEGIN\n  CONTROL \"OK\", 1, \"button\" WS_CHILD, 0, 0, 5, 5\nEND\n", kGoodDefinition,
      "bad.rc:3:", "expected ','"},
     {"unknown escape", "STRINGTABLE\nBEGIN\n\n  1, \"a\\qb\"\nEND\n", kGoodDefinition, "bad.rc:4:", "unknown escape"},
-    {"unsupported directive", "// header\n#define IDC_X 5\n", kGoodDefinition, "bad.rc:2:", "unsupported directive"},
+    {"unsupported directive", "// header\n#ifdef IDC_X\n", kGoodDefinition, "bad.rc:2:", "unsupported directive"},
+    {"header not found", "\n#include \"missing.h\"\n", kGoodDefinition, "bad.rc:2:", "cannot find the header"},
+    {"define without a value", "#define IDC_X\n", kGoodDefinition, "bad.rc:1:", "needs a value"},
+    {"define with a value that is no number", "#define IDC_X \"text\"\n", kGoodDefinition, "bad.rc:1:",
+     "expected a number"},
+    {"name defined again with another value", "#include \"ids.h\"\n", kGoodDefinition, "ids.h:3:",
+     "defined again", "#define A 1\n\n#define A 2\n"},
+    {"header holding more than directives", "#include \"ids.h\"\n", kGoodDefinition, "ids.h:2:",
+     "only #define", "#define A 1\nSTRINGTABLE\n"},
+    {"dialog named by a name defined out of range", "#define IDD_X 0\nIDD_X DIALOG 0, 0, 1, 1\nBEGIN\nEND\n",
+     kGoodDefinition, "bad.rc:2:", "out of range"},
     {"file not found", "\nS1 WAVE \"missing.wav\"\n", kGoodDefinition, "bad.rc:2:", "cannot find"},
     {"coordinate out of range", "1 DIALOG 0, 0, 70000, 10\nBEGIN\nEND\n", kGoodDefinition, "bad.rc:1:", "out of range"},
     {"font flag without a font", "1 DIALOG 0, 0, 10, 10\nSTYLE DS_SETFONT\nBEGIN\nEND\n", kGoodDefinition,
@@ -114,7 +153,7 @@ TEST_P(RcToolMistakeTest, NamesTheLineAndWritesNothing)
 {
     const MistakeCase& c = GetParam();
     std::string script = c.script ? c.script : "STRINGTABLE\nBEGIN\n  1, \"" + std::string(256, 'x') + "\"\nEND\n";
-    RunResult result = RunTool(script, c.definition);
+    RunResult result = RunTool(script, c.definition, c.header);
     EXPECT_EQ(result.status, 1) << c.what;
     EXPECT_NE(result.errors.find(c.place), std::string::npos) << c.what << ": " << result.errors;
     EXPECT_NE(result.errors.find(c.message), std::string::npos) << c.what << ": " << result.errors;

@@ -1,6 +1,7 @@
 // The settings in "control.ini": reads with their defaults and limits, the
 // write-back of the configuration dialog, and the stored password.
 #include "host/entry.h"
+#include "resources/resource_ids.h"
 #include "settings/settings.h"
 #include "settings/texts.h"
 
@@ -22,7 +23,7 @@ public:
     SettingsStore()
     {
         SaverInstance = platform::kInstance;
-        LoadString(SaverInstance, SaverSectionId, SaverSection, SaverSectionSize);
+        LoadString(SaverInstance, IDS_SAVERSECTION, SaverSection, SaverSectionSize);
         LoadSaverTexts();
         SaverSettings = SaverSettingsRecord{};
         session.clearTrace();

@@ -1,5 +1,6 @@
 // The texts of the string table in their buffers.
 #include "host/entry.h"
+#include "resources/resource_ids.h"
 #include "settings/texts.h"
 
 #include "support/session.h"
@@ -89,7 +90,7 @@ TEST_F(SaverTexts, LoadingAgainGivesTheSameTexts)
 
 TEST_F(SaverTexts, SectionLoadsWholeIntoItsBuffer)
 {
-    LoadString(SaverInstance, SaverSectionId, SaverSection, SaverSectionSize);
+    LoadString(SaverInstance, IDS_SAVERSECTION, SaverSection, SaverSectionSize);
     EXPECT_STREQ(SaverSection, "ScreenSaver.Pockmark");
 }
 

@@ -7,6 +7,7 @@
 #include "host/exports.h"
 #include "host/entry.h"
 #include "resources/pockmark_module.h"
+#include "resources/resource_ids.h"
 #include "settings/texts.h"
 #include "support/session.h"
 #include "traced_call.h"
@@ -56,7 +57,7 @@ public:
         : session_(Options(script, width, height))
     {
         SaverInstance = platform::kInstance;
-        LoadString(SaverInstance, SaverSectionId, SaverSection, SaverSectionSize);
+        LoadString(SaverInstance, IDS_SAVERSECTION, SaverSection, SaverSectionSize);
         LoadSaverTexts();
         owner_ = session_.window();
     }

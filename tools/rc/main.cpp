@@ -92,7 +92,7 @@ int main(int argc, char** argv)
         return 2;
     }
     try {
-        rc::ResourceScript script = rc::ParseScript(options.rc, ReadText(options.rc));
+        rc::ResourceScript script = rc::ParseScript(options.rc, ReadText(options.rc), options.includes);
         std::vector<rc::CompiledResource> resources = rc::CompileScript(script, options.rc, options.includes);
         if (resources.empty())
             throw rc::SourceError({options.rc, 0}, "the script defines no resources");

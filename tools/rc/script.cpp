@@ -6,6 +6,11 @@
 
 #include <algorithm>
 #include <cctype>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <set>
 
 namespace rc {
 
@@ -26,15 +31,53 @@ bool IsUnsupportedKind(const std::string& word)
     return std::find(std::begin(kKinds), std::end(kKinds), word) != std::end(kKinds);
 }
 
+// What the directives of a script and its headers have said so far.
+struct Preprocessor {
+    std::vector<std::string> includeDirs;
+    std::map<std::string, long long> defines;
+    std::set<std::string> included;  // headers already read, by their full path
+};
+
+std::string ReadHeader(const std::filesystem::path& path, const SourcePlace& where)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    if (!in.is_open() || in.bad())
+        throw SourceError(where, "cannot read '" + path.string() + "'");
+    return text;
+}
+
 class Parser {
 public:
-    Parser(const std::string& file, const std::string& source) : file_(file), tokens_(Tokenize(file, source)) {}
+    Parser(const std::string& file, std::vector<Token> tokens, Preprocessor& preprocessor)
+        : file_(file), tokens_(std::move(tokens)), pre_(preprocessor)
+    {
+    }
 
     ResourceScript run()
     {
         while (peek().kind != TokenKind::End)
             statement();
         return std::move(script_);
+    }
+
+    // A header holds directives alone, as a resource-ids header does.
+    void runHeader()
+    {
+        while (peek().kind != TokenKind::End) {
+            if (peek().kind != TokenKind::Directive)
+                fail("a header may hold only #define, #include and #pragma once lines, found " + Describe(peek()));
+            directive();
+        }
+    }
+
+    // The whole token list is one expression: the value of a #define.
+    long long runExpression()
+    {
+        long long value = expression();
+        if (peek().kind != TokenKind::End)
+            fail("unexpected " + Describe(peek()) + " after the value");
+        return value;
     }
 
 private:
@@ -116,6 +159,10 @@ private:
         if (peek().kind == TokenKind::Number)
             return take().number;
         if (peek().kind == TokenKind::Name) {
+            if (auto defined = pre_.defines.find(peek().text); defined != pre_.defines.end()) {
+                take();
+                return defined->second;
+            }
             std::optional<long long> value = SymbolValue(peek().text);
             if (!value)
                 fail("unknown name '" + peek().text + "'");
@@ -172,32 +219,109 @@ private:
         file(false, std::move(type), std::move(name), where);
     }
 
-    // The names are built in: the only header a script may include is the
-    // system's own, whose values they stand for.
+    // #include of the system's header (whose names are built in) or of a
+    // header of the project's, #define of a name for a value, and #pragma once.
     void directive()
     {
-        const Token& token = peek();
-        std::string text = token.text;
-        text.erase(std::remove_if(text.begin(), text.end(),
-                                  [](char c) { return std::isspace(static_cast<unsigned char>(c)); }),
-                   text.end());
-        if (text != "#include<windows.h>" && text != "#include\"windows.h\"")
-            fail("unsupported directive '" + token.text + "' (only #include <windows.h> is known)");
-        take();
+        const Token token = take();
+        std::string_view rest = token.text;
+        rest.remove_prefix(1);  // '#'
+        std::string keyword = Word(rest);
+        if (keyword == "include")
+            return include(token, Trim(rest));
+        if (keyword == "define")
+            return define(token, rest);
+        if (keyword == "pragma" && Word(rest) == "once" && Trim(rest).empty())
+            return;  // every header is read once anyway
+        fail(token, "unsupported directive '" + token.text + "' (#include, #define and #pragma once are known)");
     }
 
+    void include(const Token& token, std::string_view argument)
+    {
+        if (argument == "<windows.h>" || argument == "\"windows.h\"")
+            return;
+        if (argument.size() < 3 || argument.front() != '"' || argument.back() != '"')
+            fail(token, "#include needs a file name in double quotes, or <windows.h>");
+        std::string name(argument.substr(1, argument.size() - 2));
+        namespace fs = std::filesystem;
+        std::vector<fs::path> places{fs::path(file_).parent_path() / name};
+        for (const std::string& dir : pre_.includeDirs)
+            places.push_back(fs::path(dir) / name);
+        for (const fs::path& place : places) {
+            std::error_code error;
+            if (!fs::is_regular_file(place, error))
+                continue;
+            std::string full = fs::weakly_canonical(place, error).string();
+            if (!pre_.included.insert(full).second)
+                return;
+            std::string header = place.string();
+            Parser(header, Tokenize(header, ReadHeader(place, {file_, token.line})), pre_).runHeader();
+            return;
+        }
+        fail(token, "cannot find the header '" + name + "'");
+    }
+
+    void define(const Token& token, std::string_view rest)
+    {
+        std::string name = Word(rest);
+        if (name.empty() || !(std::isalpha(static_cast<unsigned char>(name[0])) || name[0] == '_'))
+            fail(token, "#define needs a name");
+        std::vector<Token> value = Tokenize(file_, rest);
+        for (Token& part : value)
+            part.line = token.line;
+        if (value.size() == 1)
+            fail(token, "#define " + name + " needs a value");
+        long long number = Parser(file_, std::move(value), pre_).runExpression();
+        auto [known, added] = pre_.defines.emplace(name, number);
+        if (!added && known->second != number)
+            fail(token, "'" + name + "' is defined again with another value");
+    }
+
+    [[noreturn]] void fail(const Token& token, const std::string& message) const
+    {
+        throw SourceError({file_, token.line}, message);
+    }
+
+    static std::string_view Trim(std::string_view text)
+    {
+        while (!text.empty() && std::isspace(static_cast<unsigned char>(text.front())))
+            text.remove_prefix(1);
+        while (!text.empty() && std::isspace(static_cast<unsigned char>(text.back())))
+            text.remove_suffix(1);
+        return text;
+    }
+
+    // Takes the next word (letters, digits and '_') off the front of text.
+    static std::string Word(std::string_view& text)
+    {
+        text = Trim(text);
+        std::size_t end = 0;
+        while (end < text.size() && (std::isalnum(static_cast<unsigned char>(text[end])) || text[end] == '_'))
+            ++end;
+        std::string word(text.substr(0, end));
+        text.remove_prefix(end);
+        return word;
+    }
+
+    // A number, a name that a #define gave a number, or a name of its own.
     ResourceId resourceId(const char* what)
     {
+        SourcePlace where = here();
+        std::optional<long long> number;
         if (peek().kind == TokenKind::Number) {
-            SourcePlace where = here();
-            long long value = take().number;
-            if (value < 1 || value > 65535)
-                throw SourceError(where, "resource number " + std::to_string(value) + " is out of range");
-            return ResourceId{static_cast<std::uint16_t>(value), {}};
+            number = take().number;
+        } else if (peek().kind == TokenKind::Name) {
+            auto defined = pre_.defines.find(peek().text);
+            if (defined == pre_.defines.end())
+                return ResourceId{std::nullopt, Upper(take().text)};
+            take();
+            number = defined->second;
+        } else {
+            fail(std::string("expected ") + what + ", found " + Describe(peek()));
         }
-        if (peek().kind == TokenKind::Name)
-            return ResourceId{std::nullopt, Upper(take().text)};
-        fail(std::string("expected ") + what + ", found " + Describe(peek()));
+        if (*number < 1 || *number > 65535)
+            throw SourceError(where, "resource number " + std::to_string(*number) + " is out of range");
+        return ResourceId{static_cast<std::uint16_t>(*number), {}};
     }
 
     void stringTable()
@@ -313,14 +437,20 @@ private:
         return parsed;
     }
 
-    const std::string& file_;
+    std::string file_;
     std::vector<Token> tokens_;
+    Preprocessor& pre_;
     std::size_t pos_ = 0;
     ResourceScript script_;
 };
 
 }  // namespace
 
-ResourceScript ParseScript(const std::string& file, const std::string& source) { return Parser(file, source).run(); }
+ResourceScript ParseScript(const std::string& file, const std::string& source,
+                           const std::vector<std::string>& includeDirs)
+{
+    Preprocessor preprocessor{includeDirs, {}, {}};
+    return Parser(file, Tokenize(file, source), preprocessor).run();
+}
 
 }  // namespace rc

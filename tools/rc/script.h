@@ -67,6 +67,10 @@ struct ResourceScript {
 };
 
 // Reads the script; a mistake throws a SourceError that names file and line.
-ResourceScript ParseScript(const std::string& file, const std::string& source);
+// Its directives: #include <windows.h>, whose names are built in; #include
+// "header", looked for beside the including file, then in each include
+// directory, which may hold directives alone; #define NAME value; #pragma once.
+ResourceScript ParseScript(const std::string& file, const std::string& source,
+                           const std::vector<std::string>& includeDirs = {});
 
 }  // namespace rc
