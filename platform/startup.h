@@ -3,6 +3,7 @@
 #pragma once
 
 #include "display/backend.h"
+#include "display/headless.h"
 #include "kernel/module.h"
 
 #include <cstddef>
@@ -17,7 +18,7 @@ struct Options {
     std::string tracePath;        // POCKMARK_TRACE
     std::string inputPath;        // POCKMARK_INPUT
     std::string shotDir;          // POCKMARK_SHOT
-    DWORD limitMs = 60000;        // POCKMARK_LIMIT_MS
+    DWORD limitMs = display::kDefaultLimitMs;  // POCKMARK_LIMIT_MS
     std::string desktopPath;      // POCKMARK_DESKTOP
     std::string inputScript;      // a script given as text (tests); used when inputPath is empty
     // What a headless run does when it has not ended in time; by default it

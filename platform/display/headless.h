@@ -17,6 +17,7 @@
 
 namespace display {
 
+// How long a headless run may go on after its script, unless POCKMARK_LIMIT_MS says otherwise.
 constexpr DWORD kDefaultLimitMs = 60000;
 
 // What a run that timed out says on standard error before it exits with 124.

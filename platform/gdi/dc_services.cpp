@@ -1,24 +1,10 @@
 // CreateDC, CreateCompatibleDC, DeleteDC and SelectObject.
 #include "../kernel/relay.h"
+#include "../kernel/strings.h"
 #include "dc.h"
 #include "screen.h"
 
-#include <cctype>
 #include <string_view>
-
-namespace {
-
-bool SameTextIgnoringCase(std::string_view a, std::string_view b)
-{
-    if (a.size() != b.size())
-        return false;
-    for (std::size_t i = 0; i < a.size(); ++i)
-        if (std::toupper(static_cast<unsigned char>(a[i])) != std::toupper(static_cast<unsigned char>(b[i])))
-            return false;
-    return true;
-}
-
-}  // namespace
 
 HDC CreateDC(LPCSTR driver, LPCSTR device, LPCSTR output, const void* initData)
 {
@@ -26,7 +12,7 @@ HDC CreateDC(LPCSTR driver, LPCSTR device, LPCSTR output, const void* initData)
     call.text(driver).text(device).text(output).raw(initData ? "<data>" : "NULL");
     // Only the display driver exists: a DC on the whole screen, above every window.
     gdi::Screen* screen = gdi::CurrentScreen();
-    if (!driver || !SameTextIgnoringCase(driver, "DISPLAY") || !screen)
+    if (!driver || !kernel::EqualNoCase(driver, "DISPLAY") || !screen)
         return call.retHex(0);
     auto dc = std::make_unique<gdi::DeviceContext>(gdi::DeviceContext::Target::Display, 0, 0);
     dc->setClip(gdi::Region(screen->surface().bounds()));

@@ -1,19 +1,13 @@
 #include "icon_image.h"
 
+#include "../kernel/little_endian.h"
+
 namespace gdi {
 
 namespace {
 
 constexpr std::size_t kHeaderSize = 40;
 constexpr long kLargestSide = 256;
-
-DWORD Dword(std::span<const BYTE> data, std::size_t at)
-{
-    return data[at] | static_cast<DWORD>(data[at + 1]) << 8 | static_cast<DWORD>(data[at + 2]) << 16 |
-           static_cast<DWORD>(data[at + 3]) << 24;
-}
-
-WORD Word(std::span<const BYTE> data, std::size_t at) { return static_cast<WORD>(data[at] | data[at + 1] << 8); }
 
 // Rows of a bitmap are padded to whole 32-bit words.
 std::size_t RowBytes(std::size_t width, std::size_t bitsPerPixel) { return (width * bitsPerPixel + 31) / 32 * 4; }
@@ -32,13 +26,13 @@ std::optional<IconImage> DecodeIconImage(std::span<const BYTE> dib)
 {
     if (dib.size() < kHeaderSize)
         return std::nullopt;
-    DWORD headerSize = Dword(dib, 0);
-    auto width = static_cast<std::int32_t>(Dword(dib, 4));
-    auto bothHeights = static_cast<std::int32_t>(Dword(dib, 8));  // the colour image and the mask
-    WORD planes = Word(dib, 12);
-    WORD bits = Word(dib, 14);
-    DWORD compression = Dword(dib, 16);
-    DWORD coloursUsed = Dword(dib, 32);
+    DWORD headerSize = kernel::ReadLittleDword(dib.data() + 0);
+    auto width = static_cast<std::int32_t>(kernel::ReadLittleDword(dib.data() + 4));
+    auto bothHeights = static_cast<std::int32_t>(kernel::ReadLittleDword(dib.data() + 8));  // the colour image and the mask
+    WORD planes = kernel::ReadLittleWord(dib.data() + 12);
+    WORD bits = kernel::ReadLittleWord(dib.data() + 14);
+    DWORD compression = kernel::ReadLittleDword(dib.data() + 16);
+    DWORD coloursUsed = kernel::ReadLittleDword(dib.data() + 32);
     if (headerSize < kHeaderSize || headerSize > dib.size() || planes != 1 || compression != 0)
         return std::nullopt;
     if (bits != 1 && bits != 4 && bits != 8)

@@ -19,6 +19,14 @@ BYTE UpperChar(BYTE c)
     return small ? static_cast<BYTE>(c - 0x20) : c;
 }
 
+std::string UpperText(std::string_view text)
+{
+    std::string upper(text);
+    for (char& c : upper)
+        c = static_cast<char>(UpperChar(static_cast<BYTE>(c)));
+    return upper;
+}
+
 int CompareNoCase(std::string_view a, std::string_view b)
 {
     std::size_t common = std::min(a.size(), b.size());

@@ -4,6 +4,7 @@
 
 #include "win31.h"
 
+#include <string>
 #include <string_view>
 
 namespace kernel {
@@ -11,6 +12,9 @@ namespace kernel {
 // a-z and the accented small letters 0xE0 to 0xFE (but not the division
 // sign 0xF7) become capitals; every other byte stays as it is.
 BYTE UpperChar(BYTE c);
+
+// The text in capitals, as UpperChar makes each byte.
+std::string UpperText(std::string_view text);
 
 // Compares with case ignored: <0, 0 or >0.
 int CompareNoCase(std::string_view a, std::string_view b);

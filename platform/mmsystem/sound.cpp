@@ -5,6 +5,7 @@
 // has played, like a synchronous call, and SND_LOOP plays the sound once.
 // There is no system default sound here: a sound that cannot be played is
 // simply not played, with SND_NODEFAULT or without it, and the call fails.
+#include "../kernel/little_endian.h"
 #include "../kernel/module.h"
 #include "../kernel/relay.h"
 #include "audio.h"
@@ -32,8 +33,7 @@ std::span<const std::uint8_t> MemoryImage(LPCSTR sound, const PLATFORMRESOURCE* 
     const auto* bytes = reinterpret_cast<const std::uint8_t*>(sound);
     if (bytes[0] != 'R' || bytes[1] != 'I' || bytes[2] != 'F' || bytes[3] != 'F')
         return {bytes, 4};
-    std::uint32_t riffSize = bytes[4] | static_cast<std::uint32_t>(bytes[5]) << 8 |
-                             static_cast<std::uint32_t>(bytes[6]) << 16 | static_cast<std::uint32_t>(bytes[7]) << 24;
+    std::uint32_t riffSize = kernel::ReadLittleDword(bytes + 4);
     return {bytes, 8 + static_cast<std::size_t>(riffSize)};
 }
 

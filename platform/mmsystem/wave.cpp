@@ -1,5 +1,7 @@
 #include "wave.h"
 
+#include "../kernel/little_endian.h"
+
 #include <cstring>
 
 namespace mmsystem {
@@ -10,26 +12,18 @@ constexpr std::size_t kChunkHeader = 8;  // four-letter tag and 32-bit size
 constexpr std::size_t kPcmFormatSize = 16;
 constexpr std::uint16_t kFormatPcm = 1;
 
-std::uint32_t Dword(const std::uint8_t* at)
-{
-    return at[0] | static_cast<std::uint32_t>(at[1]) << 8 | static_cast<std::uint32_t>(at[2]) << 16 |
-           static_cast<std::uint32_t>(at[3]) << 24;
-}
-
-std::uint16_t Word(const std::uint8_t* at) { return static_cast<std::uint16_t>(at[0] | at[1] << 8); }
-
 bool Tag(const std::uint8_t* at, const char* tag) { return std::memcmp(at, tag, 4) == 0; }
 
 // The format chunk of uncompressed PCM, checked for sense.
 std::optional<PcmSound> Format(std::span<const std::uint8_t> chunk)
 {
-    if (chunk.size() < kPcmFormatSize || Word(chunk.data()) != kFormatPcm)
+    if (chunk.size() < kPcmFormatSize || kernel::ReadLittleWord(chunk.data()) != kFormatPcm)
         return std::nullopt;
     PcmSound sound;
-    sound.channels = Word(chunk.data() + 2);
-    sound.samplesPerSecond = Dword(chunk.data() + 4);
-    sound.blockAlign = Word(chunk.data() + 12);
-    sound.bitsPerSample = Word(chunk.data() + 14);
+    sound.channels = kernel::ReadLittleWord(chunk.data() + 2);
+    sound.samplesPerSecond = kernel::ReadLittleDword(chunk.data() + 4);
+    sound.blockAlign = kernel::ReadLittleWord(chunk.data() + 12);
+    sound.bitsPerSample = kernel::ReadLittleWord(chunk.data() + 14);
     bool sensible = sound.channels >= 1 && sound.samplesPerSecond >= 1 &&
                     (sound.bitsPerSample == 8 || sound.bitsPerSample == 16) &&
                     sound.blockAlign == sound.channels * (sound.bitsPerSample / 8);
@@ -44,7 +38,7 @@ std::optional<PcmSound> ParseWave(std::span<const std::uint8_t> image)
 {
     if (image.size() < kChunkHeader + 4 || !Tag(image.data(), "RIFF") || !Tag(image.data() + 8, "WAVE"))
         return std::nullopt;
-    std::uint32_t riffSize = Dword(image.data() + 4);
+    std::uint32_t riffSize = kernel::ReadLittleDword(image.data() + 4);
     if (riffSize < 4 || riffSize > image.size() - kChunkHeader)
         return std::nullopt;
     // Only what the RIFF chunk claims counts; anything after it is not the sound's.
@@ -57,7 +51,7 @@ std::optional<PcmSound> ParseWave(std::span<const std::uint8_t> image)
         if (body.size() - at < kChunkHeader)
             return std::nullopt;
         const std::uint8_t* header = body.data() + at;
-        std::uint32_t size = Dword(header + 4);
+        std::uint32_t size = kernel::ReadLittleDword(header + 4);
         if (size > body.size() - at - kChunkHeader)
             return std::nullopt;
         std::span<const std::uint8_t> chunk = body.subspan(at + kChunkHeader, size);

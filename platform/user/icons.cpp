@@ -1,8 +1,9 @@
 #include "icons.h"
 
+#include "../gdi/icon_image.h"
 #include "../gdi/system_icons.h"
 #include "../kernel/handles.h"
-#include "../gdi/icon_image.h"
+#include "../kernel/little_endian.h"
 #include "../kernel/relay.h"
 
 #include <map>
@@ -55,9 +56,9 @@ std::optional<WORD> FirstImageId(std::span<const BYTE> directory)
 {
     constexpr std::size_t kHeader = 6;
     constexpr std::size_t kEntry = 14;
-    if (directory.size() < kHeader + kEntry || (directory[4] | (directory[5] << 8)) == 0)
+    if (directory.size() < kHeader + kEntry || kernel::ReadLittleWord(directory.data() + 4) == 0)
         return std::nullopt;
-    return static_cast<WORD>(directory[kHeader + 12] | (directory[kHeader + 13] << 8));
+    return kernel::ReadLittleWord(directory.data() + kHeader + 12);
 }
 
 gdi::look::IconImage ToPicture(const gdi::IconImage& icon)

@@ -1,22 +1,10 @@
 #include "../kernel/relay.h"
+#include "../kernel/strings.h"
 #include "win31.h"
 
 #include <cstdint>
 #include <map>
 #include <string>
-
-namespace {
-
-std::string Folded(LPCSTR name)
-{
-    std::string out = name;
-    for (char& c : out)
-        if (c >= 'a' && c <= 'z')
-            c = static_cast<char>(c - 'a' + 'A');
-    return out;
-}
-
-}  // namespace
 
 UINT RegisterWindowMessage(LPCSTR name)
 {
@@ -25,7 +13,7 @@ UINT RegisterWindowMessage(LPCSTR name)
     if (!name || !*name)
         return call.ret<UINT>(0);
     static std::map<std::string, UINT> registered;
-    std::string key = Folded(name);
+    std::string key = kernel::UpperText(name);
     if (auto it = registered.find(key); it != registered.end())
         return call.ret(it->second);
     // The number comes from the name itself, so that every program that

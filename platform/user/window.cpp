@@ -2,6 +2,7 @@
 
 #include "../gdi/look.h"
 #include "../kernel/relay.h"
+#include "../kernel/strings.h"
 #include "focus.h"
 #include "paint.h"
 #include "queue.h"
@@ -15,15 +16,6 @@
 namespace user {
 
 namespace {
-
-std::string Folded(const std::string& name)
-{
-    std::string out = name;
-    for (char& c : out)
-        if (c >= 'a' && c <= 'z')
-            c = static_cast<char>(c - 'a' + 'A');
-    return out;
-}
 
 struct Classes {
     std::map<std::string, WindowClass> app;     // registered by the program, by folded name
@@ -131,7 +123,7 @@ LRESULT CallProc(Window& window, UINT message, WPARAM wParam, LPARAM lParam)
 
 const WindowClass* FindClass(const std::string& name)
 {
-    std::string key = Folded(name);
+    std::string key = kernel::UpperText(name);
     auto& classes = AllClasses();
     if (auto it = classes.app.find(key); it != classes.app.end())
         return &it->second;
@@ -140,7 +132,7 @@ const WindowClass* FindClass(const std::string& name)
     return nullptr;
 }
 
-void RegisterSystemClass(const WindowClass& windowClass) { AllClasses().system[Folded(windowClass.name)] = windowClass; }
+void RegisterSystemClass(const WindowClass& windowClass) { AllClasses().system[kernel::UpperText(windowClass.name)] = windowClass; }
 
 void ClearClasses()
 {
@@ -282,7 +274,7 @@ BOOL RegisterClass(const WNDCLASS* windowClass)
     }
     if (!windowClass || !windowClass->lpszClassName || !windowClass->lpfnWndProc)
         return call.ret<BOOL>(FALSE);
-    std::string key = Folded(windowClass->lpszClassName);
+    std::string key = kernel::UpperText(windowClass->lpszClassName);
     auto& app = AllClasses().app;
     if (app.count(key))
         return call.ret<BOOL>(FALSE);
@@ -305,9 +297,9 @@ BOOL UnregisterClass(LPCSTR className, HINSTANCE instance)
     call.text(className).hex(instance);
     if (!className)
         return call.ret<BOOL>(FALSE);
-    std::string key = Folded(className);
+    std::string key = kernel::UpperText(className);
     for (HWND top : TopLevels())
-        if (Folded(Get(top).className) == key)
+        if (kernel::UpperText(Get(top).className) == key)
             return call.ret<BOOL>(FALSE);
     return call.ret<BOOL>(AllClasses().app.erase(key) ? TRUE : FALSE);
 }

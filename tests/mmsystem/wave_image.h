@@ -2,46 +2,24 @@
 // exactly its own size so that a read past its end shows.
 #pragma once
 
+#include "kernel/little_endian.h"
+
 #include <cstdint>
 #include <string>
 #include <vector>
 
 using Bytes = std::vector<std::uint8_t>;
 
-inline void PutWord(Bytes& out, unsigned value)
-{
-    out.push_back(static_cast<std::uint8_t>(value));
-    out.push_back(static_cast<std::uint8_t>(value >> 8));
-}
-
-inline void PutDword(Bytes& out, std::uint32_t value)
-{
-    PutWord(out, value & 0xFFFF);
-    PutWord(out, value >> 16);
-}
-
-inline void SetDword(Bytes& image, std::size_t at, std::uint32_t value)
-{
-    for (int i = 0; i < 4; ++i)
-        image[at + i] = static_cast<std::uint8_t>(value >> (8 * i));
-}
-
-inline void SetWord(Bytes& image, std::size_t at, unsigned value)
-{
-    image[at] = static_cast<std::uint8_t>(value);
-    image[at + 1] = static_cast<std::uint8_t>(value >> 8);
-}
-
 // The image with one field changed.
 inline Bytes WithWord(Bytes image, std::size_t at, unsigned value)
 {
-    SetWord(image, at, value);
+    kernel::StoreLittleWord(image.data() + at, value);
     return image;
 }
 
 inline Bytes WithDword(Bytes image, std::size_t at, std::uint32_t value)
 {
-    SetDword(image, at, value);
+    kernel::StoreLittleDword(image.data() + at, value);
     return image;
 }
 
@@ -49,7 +27,7 @@ inline Bytes WithDword(Bytes image, std::size_t at, std::uint32_t value)
 inline Bytes Chunk(const std::string& tag, const Bytes& content)
 {
     Bytes out(tag.begin(), tag.end());
-    PutDword(out, static_cast<std::uint32_t>(content.size()));
+    kernel::AppendLittleDword(out, static_cast<std::uint32_t>(content.size()));
     out.insert(out.end(), content.begin(), content.end());
     if (content.size() % 2)
         out.push_back(0);
@@ -60,12 +38,12 @@ inline Bytes PcmFormat(unsigned channels, std::uint32_t rate, unsigned bits)
 {
     unsigned align = channels * bits / 8;
     Bytes out;
-    PutWord(out, 1);
-    PutWord(out, channels);
-    PutDword(out, rate);
-    PutDword(out, rate * align);
-    PutWord(out, align);
-    PutWord(out, bits);
+    kernel::AppendLittleWord(out, 1);
+    kernel::AppendLittleWord(out, channels);
+    kernel::AppendLittleDword(out, rate);
+    kernel::AppendLittleDword(out, rate * align);
+    kernel::AppendLittleWord(out, align);
+    kernel::AppendLittleWord(out, bits);
     return out;
 }
 
@@ -75,7 +53,7 @@ inline Bytes Riff(const std::vector<Bytes>& chunks)
     for (const Bytes& chunk : chunks)
         body.insert(body.end(), chunk.begin(), chunk.end());
     Bytes out{'R', 'I', 'F', 'F'};
-    PutDword(out, static_cast<std::uint32_t>(body.size()));
+    kernel::AppendLittleDword(out, static_cast<std::uint32_t>(body.size()));
     out.insert(out.end(), body.begin(), body.end());
     return out;
 }

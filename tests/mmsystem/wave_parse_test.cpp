@@ -34,7 +34,7 @@ struct TakenCase {
 Bytes LongPcmFormat(unsigned channels, std::uint32_t rate, unsigned bits)
 {
     Bytes format = PcmFormat(channels, rate, bits);
-    PutWord(format, 0);
+    kernel::AppendLittleWord(format, 0);
     return format;
 }
 
@@ -49,7 +49,7 @@ Bytes WithoutPadByte(std::size_t sampleCount)
 {
     Bytes image = SimpleWave(sampleCount);
     image.pop_back();
-    SetDword(image, 4, static_cast<std::uint32_t>(image.size() - 8));
+    kernel::StoreLittleDword(image.data() + 4, static_cast<std::uint32_t>(image.size() - 8));
     return image;
 }
 
@@ -101,20 +101,20 @@ void PrintTo(const Malformation& c, std::ostream* os) { *os << c.what; }
 const Malformation kMalformations[] = {
     {"not RIFF", [](Bytes& b) { b[0] = 'X'; }},
     {"not WAVE", [](Bytes& b) { b[8] = 'A'; }},
-    {"RIFF size past the end", [](Bytes& b) { SetDword(b, 4, static_cast<std::uint32_t>(b.size() - 7)); }},
-    {"RIFF size of four thousand million", [](Bytes& b) { SetDword(b, 4, 0xFFFFFFF0u); }},
-    {"RIFF size smaller than WAVE", [](Bytes& b) { SetDword(b, 4, 3); }},
-    {"RIFF size that cuts the data chunk", [](Bytes& b) { SetDword(b, 4, 40); }},
-    {"format chunk too short", [](Bytes& b) { SetDword(b, 16, 14); }},
-    {"format chunk past the end", [](Bytes& b) { SetDword(b, 16, 0x7FFFFFFF); }},
-    {"data chunk past the end", [](Bytes& b) { SetDword(b, kDataSizeAt, 103); }},
-    {"data chunk of four thousand million", [](Bytes& b) { SetDword(b, kDataSizeAt, 0xFFFFFFFFu); }},
-    {"compressed (ADPCM)", [](Bytes& b) { SetWord(b, kFormatAt, 2); }},
-    {"zero channels", [](Bytes& b) { SetWord(b, kFormatAt + 2, 0); }},
-    {"zero samples per second", [](Bytes& b) { SetDword(b, kFormatAt + 4, 0); }},
-    {"block alignment that does not fit", [](Bytes& b) { SetWord(b, kFormatAt + 12, 2); }},
-    {"zero block alignment", [](Bytes& b) { SetWord(b, kFormatAt + 12, 0); }},
-    {"12 bits per sample", [](Bytes& b) { SetWord(b, kFormatAt + 14, 12); }},
+    {"RIFF size past the end", [](Bytes& b) { kernel::StoreLittleDword(b.data() + 4, static_cast<std::uint32_t>(b.size() - 7)); }},
+    {"RIFF size of four thousand million", [](Bytes& b) { kernel::StoreLittleDword(b.data() + 4, 0xFFFFFFF0u); }},
+    {"RIFF size smaller than WAVE", [](Bytes& b) { kernel::StoreLittleDword(b.data() + 4, 3); }},
+    {"RIFF size that cuts the data chunk", [](Bytes& b) { kernel::StoreLittleDword(b.data() + 4, 40); }},
+    {"format chunk too short", [](Bytes& b) { kernel::StoreLittleDword(b.data() + 16, 14); }},
+    {"format chunk past the end", [](Bytes& b) { kernel::StoreLittleDword(b.data() + 16, 0x7FFFFFFF); }},
+    {"data chunk past the end", [](Bytes& b) { kernel::StoreLittleDword(b.data() + kDataSizeAt, 103); }},
+    {"data chunk of four thousand million", [](Bytes& b) { kernel::StoreLittleDword(b.data() + kDataSizeAt, 0xFFFFFFFFu); }},
+    {"compressed (ADPCM)", [](Bytes& b) { kernel::StoreLittleWord(b.data() + kFormatAt, 2); }},
+    {"zero channels", [](Bytes& b) { kernel::StoreLittleWord(b.data() + kFormatAt + 2, 0); }},
+    {"zero samples per second", [](Bytes& b) { kernel::StoreLittleDword(b.data() + kFormatAt + 4, 0); }},
+    {"block alignment that does not fit", [](Bytes& b) { kernel::StoreLittleWord(b.data() + kFormatAt + 12, 2); }},
+    {"zero block alignment", [](Bytes& b) { kernel::StoreLittleWord(b.data() + kFormatAt + 12, 0); }},
+    {"12 bits per sample", [](Bytes& b) { kernel::StoreLittleWord(b.data() + kFormatAt + 14, 12); }},
     {"no data chunk", [](Bytes& b) { b[36] = 'D'; }},
     {"no format chunk", [](Bytes& b) { b[12] = 'F'; }},
 };

@@ -2,6 +2,7 @@
 // (menus and icons by number, classes by name, creation data, no font), and
 // refusal, without reading past the end, of templates cut short.
 #include "kernel/dialog_template.h"
+#include "kernel/little_endian.h"
 #include "resource_module.h"
 
 #include <gtest/gtest.h>
@@ -18,8 +19,16 @@ public:
         bytes_.push_back(static_cast<BYTE>(v));
         return *this;
     }
-    TemplateBytes& word(unsigned v) { return byte(v & 0xFF).byte(v >> 8); }
-    TemplateBytes& dword(DWORD v) { return word(v & 0xFFFF).word(v >> 16); }
+    TemplateBytes& word(unsigned v)
+    {
+        kernel::AppendLittleWord(bytes_, static_cast<std::uint16_t>(v));
+        return *this;
+    }
+    TemplateBytes& dword(DWORD v)
+    {
+        kernel::AppendLittleDword(bytes_, v);
+        return *this;
+    }
     TemplateBytes& text(const std::string& s)
     {
         for (char c : s)

@@ -1,6 +1,7 @@
 // Decoding icon bitmaps: pixels and mask in the right places, and nothing but
 // refusal for bitmaps that are cut short or malformed.
 #include "gdi/icon_image.h"
+#include "kernel/little_endian.h"
 
 #include <gtest/gtest.h>
 
@@ -8,18 +9,6 @@
 #include <vector>
 
 namespace {
-
-void PutDword(std::vector<BYTE>& out, std::size_t at, std::uint32_t value)
-{
-    for (int i = 0; i < 4; ++i)
-        out[at + i] = static_cast<BYTE>(value >> (8 * i));
-}
-
-void PutWord(std::vector<BYTE>& out, std::size_t at, WORD value)
-{
-    out[at] = static_cast<BYTE>(value);
-    out[at + 1] = static_cast<BYTE>(value >> 8);
-}
 
 // An 8 x 2 icon bitmap: each pixel's palette index and mask bit given row by
 // row from the top; the palette entry i is the colour (i, 2i, 3i).
@@ -31,11 +20,11 @@ std::vector<BYTE> Bitmap(int bits, const std::vector<unsigned>& indices, const s
     const std::size_t colourRow = (width * bits + 31) / 32 * 4;
     const std::size_t maskRow = 4;
     std::vector<BYTE> dib(40 + colours * 4 + (colourRow + maskRow) * height, 0);
-    PutDword(dib, 0, 40);
-    PutDword(dib, 4, width);
-    PutDword(dib, 8, 2 * height);
-    PutWord(dib, 12, 1);
-    PutWord(dib, 14, static_cast<WORD>(bits));
+    kernel::StoreLittleDword(dib.data() + 0, 40);
+    kernel::StoreLittleDword(dib.data() + 4, width);
+    kernel::StoreLittleDword(dib.data() + 8, 2 * height);
+    kernel::StoreLittleWord(dib.data() + 12, 1);
+    kernel::StoreLittleWord(dib.data() + 14, static_cast<WORD>(bits));
     for (std::size_t i = 0; i < colours; ++i) {
         dib[40 + i * 4 + 0] = static_cast<BYTE>(3 * i);  // blue
         dib[40 + i * 4 + 1] = static_cast<BYTE>(2 * i);  // green
@@ -112,19 +101,19 @@ struct Malformation {
 void PrintTo(const Malformation& c, std::ostream* os) { *os << c.what; }
 
 const Malformation kMalformations[] = {
-    {"core header", [](std::vector<BYTE>& d) { PutDword(d, 0, 12); }},
-    {"header larger than the bitmap", [](std::vector<BYTE>& d) { PutDword(d, 0, 0x10000); }},
-    {"zero width", [](std::vector<BYTE>& d) { PutDword(d, 4, 0); }},
-    {"negative width", [](std::vector<BYTE>& d) { PutDword(d, 4, 0xFFFFFFF8u); }},
-    {"huge width", [](std::vector<BYTE>& d) { PutDword(d, 4, 0x7FFFFFFF); }},
-    {"odd height", [](std::vector<BYTE>& d) { PutDword(d, 8, 3); }},
-    {"top-down height", [](std::vector<BYTE>& d) { PutDword(d, 8, 0xFFFFFFFCu); }},
-    {"two planes", [](std::vector<BYTE>& d) { PutWord(d, 12, 2); }},
-    {"24 bits per pixel", [](std::vector<BYTE>& d) { PutWord(d, 14, 24); }},
-    {"compressed", [](std::vector<BYTE>& d) { PutDword(d, 16, 2); }},
-    {"more colours than the depth holds", [](std::vector<BYTE>& d) { PutDword(d, 32, 17); }},
-    {"a palette of four thousand million", [](std::vector<BYTE>& d) { PutDword(d, 32, 0xFFFFFFFFu); }},
-    {"taller than its data", [](std::vector<BYTE>& d) { PutDword(d, 8, 8); }},
+    {"core header", [](std::vector<BYTE>& d) { kernel::StoreLittleDword(d.data() + 0, 12); }},
+    {"header larger than the bitmap", [](std::vector<BYTE>& d) { kernel::StoreLittleDword(d.data() + 0, 0x10000); }},
+    {"zero width", [](std::vector<BYTE>& d) { kernel::StoreLittleDword(d.data() + 4, 0); }},
+    {"negative width", [](std::vector<BYTE>& d) { kernel::StoreLittleDword(d.data() + 4, 0xFFFFFFF8u); }},
+    {"huge width", [](std::vector<BYTE>& d) { kernel::StoreLittleDword(d.data() + 4, 0x7FFFFFFF); }},
+    {"odd height", [](std::vector<BYTE>& d) { kernel::StoreLittleDword(d.data() + 8, 3); }},
+    {"top-down height", [](std::vector<BYTE>& d) { kernel::StoreLittleDword(d.data() + 8, 0xFFFFFFFCu); }},
+    {"two planes", [](std::vector<BYTE>& d) { kernel::StoreLittleWord(d.data() + 12, 2); }},
+    {"24 bits per pixel", [](std::vector<BYTE>& d) { kernel::StoreLittleWord(d.data() + 14, 24); }},
+    {"compressed", [](std::vector<BYTE>& d) { kernel::StoreLittleDword(d.data() + 16, 2); }},
+    {"more colours than the depth holds", [](std::vector<BYTE>& d) { kernel::StoreLittleDword(d.data() + 32, 17); }},
+    {"a palette of four thousand million", [](std::vector<BYTE>& d) { kernel::StoreLittleDword(d.data() + 32, 0xFFFFFFFFu); }},
+    {"taller than its data", [](std::vector<BYTE>& d) { kernel::StoreLittleDword(d.data() + 8, 8); }},
 };
 
 class IconMalformationTest : public ::testing::TestWithParam<Malformation> {};
@@ -141,7 +130,7 @@ INSTANTIATE_TEST_SUITE_P(Malformations, IconMalformationTest, ::testing::ValuesI
 TEST(IconImageRefusal, IndexPastAShortPaletteShowsBlack)
 {
     std::vector<BYTE> dib = Bitmap(4, kDepths[1].indices, kMask);
-    PutDword(dib, 32, 4);  // four colours: the palette ends early, the pixels move up
+    kernel::StoreLittleDword(dib.data() + 32, 4);  // four colours: the palette ends early, the pixels move up
     std::vector<BYTE> shorter(dib.begin(), dib.begin() + 40 + 16);
     shorter.insert(shorter.end(), dib.begin() + 40 + 64, dib.end());
     std::optional<gdi::IconImage> icon = gdi::DecodeIconImage(shorter);

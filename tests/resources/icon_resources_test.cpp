@@ -1,17 +1,11 @@
 // Icon 100: a group of one image, a 744-byte 32 x 32 bitmap in 16 colours.
 #include "gdi/icon_image.h"
+#include "kernel/little_endian.h"
 #include "resource_module.h"
 
 #include <gtest/gtest.h>
 
 namespace {
-
-std::uint32_t Dword(std::span<const BYTE> data, std::size_t at)
-{
-    return data[at] | data[at + 1] << 8 | data[at + 2] << 16 | static_cast<std::uint32_t>(data[at + 3]) << 24;
-}
-
-WORD Word(std::span<const BYTE> data, std::size_t at) { return static_cast<WORD>(data[at] | data[at + 1] << 8); }
 
 class IconResourceTest : public ::testing::Test {
 protected:
@@ -24,28 +18,28 @@ TEST_F(IconResourceTest, GroupNamesOneImageOf32By32In16Colours)
 {
     std::span<const BYTE> group = Group();
     ASSERT_EQ(group.size(), 6u + 14u);
-    EXPECT_EQ(Word(group, 0), 0);
-    EXPECT_EQ(Word(group, 2), 1) << "an icon, not a cursor";
-    EXPECT_EQ(Word(group, 4), 1) << "images";
+    EXPECT_EQ(kernel::ReadLittleWord(group.data()), 0);
+    EXPECT_EQ(kernel::ReadLittleWord(group.data() + 2), 1) << "an icon, not a cursor";
+    EXPECT_EQ(kernel::ReadLittleWord(group.data() + 4), 1) << "images";
     EXPECT_EQ(group[6], 32);
     EXPECT_EQ(group[7], 32);
     EXPECT_EQ(group[8], 16) << "colours";
-    EXPECT_EQ(Word(group, 10), 1) << "planes";
-    EXPECT_EQ(Word(group, 12), 4) << "bits per pixel";
-    EXPECT_EQ(Dword(group, 14), 744u);
-    EXPECT_EQ(Word(group, 18), 1) << "image id";
+    EXPECT_EQ(kernel::ReadLittleWord(group.data() + 10), 1) << "planes";
+    EXPECT_EQ(kernel::ReadLittleWord(group.data() + 12), 4) << "bits per pixel";
+    EXPECT_EQ(kernel::ReadLittleDword(group.data() + 14), 744u);
+    EXPECT_EQ(kernel::ReadLittleWord(group.data() + 18), 1) << "image id";
 }
 
 TEST_F(IconResourceTest, ImageIsTheBitmapTheGroupDescribes)
 {
     std::span<const BYTE> group = Group();
     ASSERT_EQ(group.size(), 20u);
-    std::span<const BYTE> image = ResourceModule::Data(RT_ICON, MAKEINTRESOURCE(Word(group, 18)));
-    ASSERT_EQ(image.size(), Dword(group, 14));
-    EXPECT_EQ(Dword(image, 0), 40u) << "header size";
-    EXPECT_EQ(Dword(image, 4), 32u) << "width";
-    EXPECT_EQ(Dword(image, 8), 64u) << "height of colour image and mask";
-    EXPECT_EQ(Word(image, 14), 4) << "bits per pixel";
+    std::span<const BYTE> image = ResourceModule::Data(RT_ICON, MAKEINTRESOURCE(kernel::ReadLittleWord(group.data() + 18)));
+    ASSERT_EQ(image.size(), kernel::ReadLittleDword(group.data() + 14));
+    EXPECT_EQ(kernel::ReadLittleDword(image.data()), 40u) << "header size";
+    EXPECT_EQ(kernel::ReadLittleDword(image.data() + 4), 32u) << "width";
+    EXPECT_EQ(kernel::ReadLittleDword(image.data() + 8), 64u) << "height of colour image and mask";
+    EXPECT_EQ(kernel::ReadLittleWord(image.data() + 14), 4) << "bits per pixel";
 }
 
 TEST_F(IconResourceTest, ImageDecodesTo32By32WithAMask)

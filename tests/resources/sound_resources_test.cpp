@@ -1,5 +1,6 @@
 // The two WAVE resources: complete RIFF files of 8-bit mono PCM with exactly
 // the sizes and formats the saver's sounds have.
+#include "kernel/little_endian.h"
 #include "mmsystem/wave.h"
 #include "resource_module.h"
 
@@ -23,16 +24,6 @@ const SoundCase kSounds[] = {
     {"S2", 17874, 22050, 17837},
 };
 
-std::uint32_t Dword(std::span<const BYTE> data, std::size_t at)
-{
-    return data[at] | data[at + 1] << 8 | data[at + 2] << 16 | static_cast<std::uint32_t>(data[at + 3]) << 24;
-}
-
-std::uint16_t Word(std::span<const BYTE> data, std::size_t at)
-{
-    return static_cast<std::uint16_t>(data[at] | data[at + 1] << 8);
-}
-
 std::string Tag(std::span<const BYTE> data, std::size_t at)
 {
     return std::string(data.begin() + at, data.begin() + at + 4);
@@ -50,7 +41,7 @@ TEST_P(SoundResourceTest, IsARiffFileOfTheStatedSize)
     std::span<const BYTE> image = Image();
     ASSERT_GE(image.size(), 44u);
     EXPECT_EQ(Tag(image, 0), "RIFF");
-    EXPECT_EQ(Dword(image, 4), GetParam().riffSize);
+    EXPECT_EQ(kernel::ReadLittleDword(image.data() + 4), GetParam().riffSize);
     EXPECT_EQ(image.size(), GetParam().riffSize + 8u) << "the file is the RIFF chunk and nothing more";
     EXPECT_EQ(Tag(image, 8), "WAVE");
 }
@@ -60,13 +51,13 @@ TEST_P(SoundResourceTest, FormatChunkIsEightBitMonoPcm)
     std::span<const BYTE> image = Image();
     ASSERT_GE(image.size(), 44u);
     EXPECT_EQ(Tag(image, 12), "fmt ");
-    EXPECT_EQ(Dword(image, 16), 16u);
-    EXPECT_EQ(Word(image, 20), 1) << "PCM";
-    EXPECT_EQ(Word(image, 22), 1) << "channels";
-    EXPECT_EQ(Dword(image, 24), GetParam().samplesPerSecond);
-    EXPECT_EQ(Dword(image, 28), GetParam().samplesPerSecond) << "bytes per second";
-    EXPECT_EQ(Word(image, 32), 1) << "block alignment";
-    EXPECT_EQ(Word(image, 34), 8) << "bits per sample";
+    EXPECT_EQ(kernel::ReadLittleDword(image.data() + 16), 16u);
+    EXPECT_EQ(kernel::ReadLittleWord(image.data() + 20), 1) << "PCM";
+    EXPECT_EQ(kernel::ReadLittleWord(image.data() + 22), 1) << "channels";
+    EXPECT_EQ(kernel::ReadLittleDword(image.data() + 24), GetParam().samplesPerSecond);
+    EXPECT_EQ(kernel::ReadLittleDword(image.data() + 28), GetParam().samplesPerSecond) << "bytes per second";
+    EXPECT_EQ(kernel::ReadLittleWord(image.data() + 32), 1) << "block alignment";
+    EXPECT_EQ(kernel::ReadLittleWord(image.data() + 34), 8) << "bits per sample";
 }
 
 TEST_P(SoundResourceTest, DataChunkHoldsEverySampleAndItsPadByte)
@@ -74,7 +65,7 @@ TEST_P(SoundResourceTest, DataChunkHoldsEverySampleAndItsPadByte)
     std::span<const BYTE> image = Image();
     ASSERT_GE(image.size(), 44u);
     EXPECT_EQ(Tag(image, 36), "data");
-    EXPECT_EQ(Dword(image, 40), GetParam().dataSize);
+    EXPECT_EQ(kernel::ReadLittleDword(image.data() + 40), GetParam().dataSize);
     EXPECT_EQ(image.size(), 44 + GetParam().dataSize + (GetParam().dataSize & 1));
 }
 

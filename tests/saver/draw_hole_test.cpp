@@ -4,6 +4,7 @@
 #include "effect/random.h"
 
 #include "effect_screen.h"
+#include "mmsystem/wave_image.h"
 
 #include <gtest/gtest.h>
 
@@ -13,49 +14,15 @@
 
 namespace {
 
-// A complete RIFF WAVE image: 8-bit mono PCM, a few milliseconds long.
-std::vector<BYTE> WaveImage(std::uint32_t samplesPerSecond, std::uint32_t samples)
-{
-    std::vector<BYTE> image;
-    auto text = [&](const char* four) {
-        for (int i = 0; i < 4; ++i)
-            image.push_back(static_cast<BYTE>(four[i]));
-    };
-    auto word = [&](std::uint16_t v) {
-        image.push_back(static_cast<BYTE>(v));
-        image.push_back(static_cast<BYTE>(v >> 8));
-    };
-    auto dword = [&](std::uint32_t v) {
-        word(static_cast<std::uint16_t>(v));
-        word(static_cast<std::uint16_t>(v >> 16));
-    };
-    text("RIFF");
-    dword(4 + 8 + 16 + 8 + samples);
-    text("WAVE");
-    text("fmt ");
-    dword(16);
-    word(1);  // PCM
-    word(1);  // mono
-    dword(samplesPerSecond);
-    dword(samplesPerSecond);
-    word(1);
-    word(8);
-    text("data");
-    dword(samples);
-    for (std::uint32_t i = 0; i < samples; ++i)
-        image.push_back(static_cast<BYTE>(i % 2 ? 0x90 : 0x70));
-    return image;
-}
-
 const std::vector<BYTE>& ShotImage()
 {
-    static const std::vector<BYTE> image = WaveImage(11025, 110);
+    static const std::vector<BYTE> image = SimpleWave(110, 11025);
     return image;
 }
 
 const std::vector<BYTE>& CrackImage()
 {
-    static const std::vector<BYTE> image = WaveImage(22050, 441);
+    static const std::vector<BYTE> image = SimpleWave(441, 22050);
     return image;
 }
 

@@ -1,5 +1,7 @@
 #include "ico_file.h"
 
+#include "kernel/little_endian.h"
+
 namespace icon {
 
 namespace {
@@ -8,47 +10,35 @@ constexpr std::size_t kDirectoryBytes = 6 + 16;
 constexpr int kColourRowBytes = kSize / 2;  // two pixels a byte, already a multiple of 4
 constexpr int kMaskRowBytes = 4;            // 32 bits, a multiple of 4
 
-void PutWord(std::vector<std::uint8_t>& out, unsigned value)
-{
-    out.push_back(static_cast<std::uint8_t>(value & 0xFF));
-    out.push_back(static_cast<std::uint8_t>((value >> 8) & 0xFF));
-}
-
-void PutDword(std::vector<std::uint8_t>& out, std::uint32_t value)
-{
-    PutWord(out, value & 0xFFFF);
-    PutWord(out, value >> 16);
-}
-
 }  // namespace
 
 std::vector<std::uint8_t> EncodeIcoFile(const Picture& picture)
 {
     std::vector<std::uint8_t> out;
     // Directory: reserved, type 1 (icon), one image.
-    PutWord(out, 0);
-    PutWord(out, 1);
-    PutWord(out, 1);
+    kernel::AppendLittleWord(out, 0);
+    kernel::AppendLittleWord(out, 1);
+    kernel::AppendLittleWord(out, 1);
     // Its entry: size, colours, reserved, planes, bits per pixel, bytes, offset.
     out.push_back(kSize);
     out.push_back(kSize);
     out.push_back(16);
     out.push_back(0);
-    PutWord(out, 1);
-    PutWord(out, 4);
-    PutDword(out, kImageBytes);
-    PutDword(out, kDirectoryBytes);
+    kernel::AppendLittleWord(out, 1);
+    kernel::AppendLittleWord(out, 4);
+    kernel::AppendLittleDword(out, kImageBytes);
+    kernel::AppendLittleDword(out, kDirectoryBytes);
 
     // The bitmap's header; its height counts the colour image and the mask.
-    PutDword(out, 40);
-    PutDword(out, kSize);
-    PutDword(out, 2 * kSize);
-    PutWord(out, 1);
-    PutWord(out, 4);
-    PutDword(out, 0);  // uncompressed
-    PutDword(out, (kColourRowBytes + kMaskRowBytes) * kSize);
+    kernel::AppendLittleDword(out, 40);
+    kernel::AppendLittleDword(out, kSize);
+    kernel::AppendLittleDword(out, 2 * kSize);
+    kernel::AppendLittleWord(out, 1);
+    kernel::AppendLittleWord(out, 4);
+    kernel::AppendLittleDword(out, 0);  // uncompressed
+    kernel::AppendLittleDword(out, (kColourRowBytes + kMaskRowBytes) * kSize);
     for (int i = 0; i < 4; ++i)
-        PutDword(out, 0);  // resolution, colours used and important: the defaults
+        kernel::AppendLittleDword(out, 0);  // resolution, colours used and important: the defaults
 
     for (const Rgb& colour : kPalette) {
         out.push_back(colour.b);

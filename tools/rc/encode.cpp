@@ -1,6 +1,7 @@
 #include "encode.h"
 
-#include "text.h"
+#include "kernel/little_endian.h"
+#include "kernel/strings.h"
 #include "win31.h"
 
 namespace rc {
@@ -8,18 +9,6 @@ namespace rc {
 namespace {
 
 void PutByte(Bytes& out, unsigned value) { out.push_back(static_cast<std::uint8_t>(value & 0xFF)); }
-
-void PutWord(Bytes& out, unsigned value)
-{
-    PutByte(out, value);
-    PutByte(out, value >> 8);
-}
-
-void PutDword(Bytes& out, std::uint32_t value)
-{
-    PutWord(out, value & 0xFFFF);
-    PutWord(out, value >> 16);
-}
 
 // A zero-terminated text; the template has no way to carry a zero inside one,
 // and a leading 0xFF would read as a resource number.
@@ -37,21 +26,13 @@ void PutText(Bytes& out, const std::string& text, const SourcePlace& where, cons
 int ClassCode(const std::string& name)
 {
     static const char* const kClasses[] = {"BUTTON", "EDIT", "STATIC", "LISTBOX", "SCROLLBAR", "COMBOBOX"};
-    const std::string upper = Upper(name);
+    const std::string upper = kernel::UpperText(name);
     for (int i = 0; i < 6; ++i) {
         if (upper == kClasses[i])
             return 0x80 + i;
     }
     return -1;
 }
-
-std::uint32_t ReadDword(const Bytes& data, std::size_t at)
-{
-    return static_cast<std::uint32_t>(data[at]) | static_cast<std::uint32_t>(data[at + 1]) << 8 |
-           static_cast<std::uint32_t>(data[at + 2]) << 16 | static_cast<std::uint32_t>(data[at + 3]) << 24;
-}
-
-unsigned ReadWord(const Bytes& data, std::size_t at) { return data[at] | static_cast<unsigned>(data[at + 1]) << 8; }
 
 }  // namespace
 
@@ -85,22 +66,22 @@ Bytes EncodeDialog(const DialogStatement& dialog)
         throw SourceError(dialog.where, "DS_SETFONT is in the style but no FONT is given");
 
     Bytes out;
-    PutDword(out, style);
+    kernel::AppendLittleDword(out, style);
     PutByte(out, static_cast<unsigned>(dialog.controls.size()));
     for (std::int16_t v : {dialog.x, dialog.y, dialog.cx, dialog.cy})
-        PutWord(out, static_cast<std::uint16_t>(v));
+        kernel::AppendLittleWord(out, static_cast<std::uint16_t>(v));
     PutText(out, "", dialog.where, "menu");
     PutText(out, "", dialog.where, "class");
     PutText(out, dialog.caption, dialog.where, "the caption");
     if (dialog.font) {
-        PutWord(out, dialog.font->pointSize);
+        kernel::AppendLittleWord(out, dialog.font->pointSize);
         PutText(out, dialog.font->face, dialog.where, "the face name");
     }
     for (const ControlStatement& control : dialog.controls) {
         for (std::int16_t v : {control.x, control.y, control.cx, control.cy})
-            PutWord(out, static_cast<std::uint16_t>(v));
-        PutWord(out, control.id);
-        PutDword(out, control.style);
+            kernel::AppendLittleWord(out, static_cast<std::uint16_t>(v));
+        kernel::AppendLittleWord(out, control.id);
+        kernel::AppendLittleDword(out, control.style);
         int code = ClassCode(control.className);
         if (code >= 0) {
             PutByte(out, static_cast<unsigned>(code));
@@ -119,33 +100,33 @@ IconResources EncodeIcon(const Bytes& ico, std::uint16_t firstImageId, const Sou
 {
     constexpr std::size_t kHeader = 6;
     constexpr std::size_t kEntry = 16;
-    if (ico.size() < kHeader || ReadWord(ico, 0) != 0 || ReadWord(ico, 2) != 1)
+    if (ico.size() < kHeader || kernel::ReadLittleWord(ico.data()) != 0 || kernel::ReadLittleWord(ico.data() + 2) != 1)
         throw SourceError(where, "the file is not an icon file");
-    unsigned count = ReadWord(ico, 4);
+    unsigned count = kernel::ReadLittleWord(ico.data() + 4);
     if (count == 0 || ico.size() < kHeader + count * kEntry)
         throw SourceError(where, "the icon file's directory is truncated");
     if (firstImageId + count - 1u > 0xFFFFu)
         throw SourceError(where, "too many icon images");
 
     IconResources result;
-    PutWord(result.group, 0);
-    PutWord(result.group, 1);
-    PutWord(result.group, count);
+    kernel::AppendLittleWord(result.group, 0);
+    kernel::AppendLittleWord(result.group, 1);
+    kernel::AppendLittleWord(result.group, count);
     for (unsigned i = 0; i < count; ++i) {
         std::size_t entry = kHeader + i * kEntry;
-        std::uint32_t size = ReadDword(ico, entry + 8);
-        std::uint32_t offset = ReadDword(ico, entry + 12);
+        std::uint32_t size = kernel::ReadLittleDword(ico.data() + entry + 8);
+        std::uint32_t offset = kernel::ReadLittleDword(ico.data() + entry + 12);
         if (offset > ico.size() || size > ico.size() - offset)
             throw SourceError(where, "icon image " + std::to_string(i + 1) + " lies outside the file");
-        if (size < 40 || ReadDword(ico, offset) != 40)
+        if (size < 40 || kernel::ReadLittleDword(ico.data() + offset) != 40)
             throw SourceError(where, "icon image " + std::to_string(i + 1) + " is not a device-independent bitmap");
         result.images.emplace_back(ico.begin() + offset, ico.begin() + offset + size);
         // Width, height, colours, reserved; then planes and bits per pixel as the bitmap itself says.
         result.group.insert(result.group.end(), ico.begin() + entry, ico.begin() + entry + 4);
-        PutWord(result.group, ReadWord(ico, offset + 12));
-        PutWord(result.group, ReadWord(ico, offset + 14));
-        PutDword(result.group, size);
-        PutWord(result.group, firstImageId + i);
+        kernel::AppendLittleWord(result.group, kernel::ReadLittleWord(ico.data() + offset + 12));
+        kernel::AppendLittleWord(result.group, kernel::ReadLittleWord(ico.data() + offset + 14));
+        kernel::AppendLittleDword(result.group, size);
+        kernel::AppendLittleWord(result.group, firstImageId + i);
     }
     return result;
 }

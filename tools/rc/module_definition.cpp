@@ -1,7 +1,7 @@
 #include "module_definition.h"
 
+#include "kernel/strings.h"
 #include "source_error.h"
-#include "text.h"
 
 #include <algorithm>
 #include <cctype>
@@ -100,7 +100,7 @@ public:
 private:
     void statement(const std::vector<std::string>& words, const SourcePlace& where)
     {
-        std::string keyword = Upper(words[0]);
+        std::string keyword = kernel::UpperText(words[0]);
         if (keyword == "NAME") {
             once(def_.name.empty(), keyword, where);
             def_.name = single(words, where);
@@ -113,7 +113,7 @@ private:
             once(def_.exeType.empty(), keyword, where);
             if (words.size() < 2 || words.size() > 3)
                 throw SourceError(where, "EXETYPE takes WINDOWS and, optionally, a version such as 3.1");
-            def_.exeType = Upper(words[1]);
+            def_.exeType = kernel::UpperText(words[1]);
             if (def_.exeType != "WINDOWS")
                 throw SourceError(where, "EXETYPE must be WINDOWS");
             if (words.size() == 3)
@@ -151,7 +151,7 @@ private:
     static const std::string& single(const std::vector<std::string>& words, const SourcePlace& where)
     {
         if (words.size() != 2)
-            throw SourceError(where, Upper(words[0]) + " takes exactly one value");
+            throw SourceError(where, kernel::UpperText(words[0]) + " takes exactly one value");
         return words[1];
     }
 
@@ -161,11 +161,11 @@ private:
         static const char* const kOptions[] = {"MULTIPLE", "SINGLE",     "NONE",        "MOVEABLE", "FIXED",
                                                "PRELOAD",  "LOADONCALL", "DISCARDABLE", "PURE",     "IMPURE"};
         if (words.size() < 2)
-            throw SourceError(where, Upper(words[0]) + " needs at least one attribute");
+            throw SourceError(where, kernel::UpperText(words[0]) + " needs at least one attribute");
         for (std::size_t i = 1; i < words.size(); ++i) {
-            std::string option = Upper(words[i]);
+            std::string option = kernel::UpperText(words[i]);
             if (std::find(std::begin(kOptions), std::end(kOptions), option) == std::end(kOptions))
-                throw SourceError(where, "unknown " + Upper(words[0]) + " attribute '" + words[i] + "'");
+                throw SourceError(where, "unknown " + kernel::UpperText(words[0]) + " attribute '" + words[i] + "'");
         }
     }
 
@@ -190,7 +190,7 @@ private:
             throw SourceError(where, "expected 'NAME @ordinal' in EXPORTS");
         entry.ordinal = Number(ordinal, 1, where, "ordinal");
         for (const ExportEntry& other : def_.exports) {
-            if (Upper(other.name) == Upper(entry.name))
+            if (kernel::UpperText(other.name) == kernel::UpperText(entry.name))
                 throw SourceError(where, "'" + entry.name + "' is exported twice");
             if (other.ordinal == entry.ordinal)
                 throw SourceError(where, "ordinal " + ordinal + " is used twice");

@@ -1,8 +1,8 @@
 #include "script.h"
 
+#include "kernel/strings.h"
 #include "lexer.h"
 #include "symbols.h"
-#include "text.h"
 
 #include <algorithm>
 #include <cctype>
@@ -96,7 +96,7 @@ private:
         }
     }
 
-    bool isKeyword(const char* word) const { return peek().kind == TokenKind::Name && Upper(peek().text) == word; }
+    bool isKeyword(const char* word) const { return peek().kind == TokenKind::Name && kernel::UpperText(peek().text) == word; }
     bool isPunct(char c) const { return peek().kind == TokenKind::Punct && peek().text[0] == c; }
 
     void expectPunct(char c, const char* what)
@@ -189,7 +189,7 @@ private:
 
     void loadOptions()
     {
-        while (peek().kind == TokenKind::Name && IsLoadOption(Upper(peek().text)))
+        while (peek().kind == TokenKind::Name && IsLoadOption(kernel::UpperText(peek().text)))
             take();
     }
 
@@ -205,7 +205,7 @@ private:
         if (peek().kind != TokenKind::Name && peek().kind != TokenKind::Number)
             fail("expected a resource type after the name, found " + Describe(peek()));
         if (peek().kind == TokenKind::Name) {
-            std::string kind = Upper(peek().text);
+            std::string kind = kernel::UpperText(peek().text);
             if (kind == "DIALOG")
                 return dialog(std::move(name), where);
             if (kind == "ICON") {
@@ -313,7 +313,7 @@ private:
         } else if (peek().kind == TokenKind::Name) {
             auto defined = pre_.defines.find(peek().text);
             if (defined == pre_.defines.end())
-                return ResourceId{std::nullopt, Upper(take().text)};
+                return ResourceId{std::nullopt, kernel::UpperText(take().text)};
             take();
             number = defined->second;
         } else {
@@ -403,7 +403,7 @@ private:
                 font.face = expectText("the font's face name");
                 dialog.font = std::move(font);
             } else if (isKeyword("MENU") || isKeyword("CLASS")) {
-                fail(Upper(peek().text) + " is not supported in a dialog");
+                fail(kernel::UpperText(peek().text) + " is not supported in a dialog");
             } else {
                 return;
             }

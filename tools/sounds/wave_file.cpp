@@ -1,5 +1,7 @@
 #include "wave_file.h"
 
+#include "kernel/little_endian.h"
+
 #include <string_view>
 
 namespace sounds {
@@ -7,18 +9,6 @@ namespace sounds {
 namespace {
 
 void PutTag(std::vector<std::uint8_t>& out, std::string_view tag) { out.insert(out.end(), tag.begin(), tag.end()); }
-
-void PutWord(std::vector<std::uint8_t>& out, unsigned value)
-{
-    out.push_back(static_cast<std::uint8_t>(value & 0xFF));
-    out.push_back(static_cast<std::uint8_t>((value >> 8) & 0xFF));
-}
-
-void PutDword(std::vector<std::uint8_t>& out, std::uint32_t value)
-{
-    PutWord(out, value & 0xFFFF);
-    PutWord(out, value >> 16);
-}
 
 }  // namespace
 
@@ -32,20 +22,20 @@ std::vector<std::uint8_t> EncodeWaveFile(std::uint32_t samplesPerSecond, const s
 
     std::vector<std::uint8_t> out;
     PutTag(out, "RIFF");
-    PutDword(out, 4 + (8 + 16) + (8 + dataSize + pad));
+    kernel::AppendLittleDword(out, 4 + (8 + 16) + (8 + dataSize + pad));
     PutTag(out, "WAVE");
 
     PutTag(out, "fmt ");
-    PutDword(out, 16);
-    PutWord(out, 1);  // PCM
-    PutWord(out, kChannels);
-    PutDword(out, samplesPerSecond);
-    PutDword(out, samplesPerSecond * kBlockAlign);
-    PutWord(out, kBlockAlign);
-    PutWord(out, kBitsPerSample);
+    kernel::AppendLittleDword(out, 16);
+    kernel::AppendLittleWord(out, 1);  // PCM
+    kernel::AppendLittleWord(out, kChannels);
+    kernel::AppendLittleDword(out, samplesPerSecond);
+    kernel::AppendLittleDword(out, samplesPerSecond * kBlockAlign);
+    kernel::AppendLittleWord(out, kBlockAlign);
+    kernel::AppendLittleWord(out, kBitsPerSample);
 
     PutTag(out, "data");
-    PutDword(out, dataSize);
+    kernel::AppendLittleDword(out, dataSize);
     out.insert(out.end(), samples.begin(), samples.end());
     if (pad)
         out.push_back(0);
