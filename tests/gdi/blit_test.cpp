@@ -11,6 +11,9 @@ struct PatCase {
     gdi::Rect blackened;  // on the 64 x 48 screen
 };
 
+// The case as the test's name shows it.
+void PrintTo(const PatCase& c, std::ostream* os) { *os << c.name; }
+
 const PatCase kPatCases[] = {
     {"Plain", 5, 5, 10, 3, {5, 5, 15, 8}},
     {"ZeroWidth", 5, 5, 0, 3, {}},
@@ -114,6 +117,9 @@ struct CopyCase {
     gdi::Rect changed;  // the screen pixels that receive source pixels
 };
 
+// The case as the test's name shows it.
+void PrintTo(const CopyCase& c, std::ostream* os) { *os << c.name; }
+
 const CopyCase kCopyCases[] = {
     {"Whole", 10, 10, 8, 8, 0, 0, {10, 10, 18, 18}},
     {"SourceOverTopLeft", 10, 10, 8, 8, -3, -2, {13, 12, 18, 18}},
@@ -172,6 +178,9 @@ TEST_F(BitBltTest, RopsWithoutSourceIgnoreIt)
 struct Shift {
     int dx, dy;
 };
+
+// The case as the test's name shows it.
+void PrintTo(const Shift& c, std::ostream* os) { *os << "dx" << c.dx << "_dy" << c.dy; }
 
 class OverlapTest : public GdiTest, public ::testing::WithParamInterface<Shift> {};
 

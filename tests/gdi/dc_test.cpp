@@ -11,6 +11,9 @@ struct Drawing {
     void (*draw)(HDC dc, int dx, int dy);
 };
 
+// The case as the test's name shows it.
+void PrintTo(const Drawing& c, std::ostream* os) { *os << c.name; }
+
 void DrawEllipse(HDC dc, int dx, int dy)
 {
     HGDIOBJ old = SelectObject(dc, GetStockObject(GRAY_BRUSH));

@@ -58,6 +58,9 @@ struct FontCase {
     const Font& (*font)();
 };
 
+// The case as the test's name shows it.
+void PrintTo(const FontCase& c, std::ostream* os) { *os << c.name; }
+
 class EveryFont : public ::testing::TestWithParam<FontCase> {
 protected:
     const Font& font() const { return GetParam().font(); }
@@ -364,6 +367,9 @@ struct WrapCase {
     std::vector<std::string> lines;
 };
 
+// The case as the test's name shows it.
+void PrintTo(const WrapCase& c, std::ostream* os) { *os << c.name; }
+
 class Wrapping : public ::testing::TestWithParam<WrapCase> {};
 
 TEST_P(Wrapping, BreaksLinesWhereWindowsDoes)
@@ -474,6 +480,9 @@ struct MnemonicCase {
     const char* shown;    // the text drawn
     int underlinedIndex;  // which shown character is underlined, -1 for none
 };
+
+// The case as the test's name shows it.
+void PrintTo(const MnemonicCase& c, std::ostream* os) { *os << c.label; }
 
 class Mnemonics : public ::testing::TestWithParam<MnemonicCase> {};
 

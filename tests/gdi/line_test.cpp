@@ -12,6 +12,9 @@ struct LineCase {
     std::vector<std::pair<int, int>> pixels;  // relative to (20, 20)
 };
 
+// The case as the test's name shows it.
+void PrintTo(const LineCase& c, std::ostream* os) { *os << c.name; }
+
 // Worked out by hand: x runs when |dx| >= |dy|, y otherwise; the other
 // coordinate is exact, rounded half toward minus infinity; the end is left out.
 const LineCase kLines[] = {
@@ -41,6 +44,8 @@ const LineCase kLines[] = {
 };
 
 enum class Method { Polyline, LineTo };
+
+void PrintTo(Method method, std::ostream* os) { *os << (method == Method::Polyline ? "Polyline" : "LineTo"); }
 
 class LineTest : public GdiTest, public ::testing::WithParamInterface<std::tuple<LineCase, Method>> {};
 

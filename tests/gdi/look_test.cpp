@@ -37,6 +37,9 @@ struct PainterCase {
     Paint paint;
 };
 
+// The case as the test's name shows it.
+void PrintTo(const PainterCase& c, std::ostream* os) { *os << c.name; }
+
 class EveryPainter : public ::testing::TestWithParam<PainterCase> {
 protected:
     Surface painted(const Region& clip, const Rect& area, int width = kWidth, int height = kHeight) const
@@ -241,6 +244,9 @@ struct DisabledCase {
     std::function<void(Surface&, bool enabled)> paint;
     Rect label;  // where only the label is drawn
 };
+
+// The case as the test's name shows it.
+void PrintTo(const DisabledCase& c, std::ostream* os) { *os << c.name; }
 
 class Disabled : public ::testing::TestWithParam<DisabledCase> {};
 
@@ -652,6 +658,9 @@ struct SystemIconCase {
     LPCSTR id;
     Pixel mainColour;
 };
+
+// The case as the test's name shows it.
+void PrintTo(const SystemIconCase& c, std::ostream* os) { *os << c.name; }
 
 class SystemIcons : public ::testing::TestWithParam<SystemIconCase> {};
 

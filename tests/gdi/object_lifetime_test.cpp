@@ -25,6 +25,9 @@ struct Sequence {
     void (*run)(HDC display);
 };
 
+// The case as the test's name shows it.
+void PrintTo(const Sequence& c, std::ostream* os) { *os << c.name; }
+
 void MemoryDCWithBitmap(HDC display)
 {
     HDC memory = CreateCompatibleDC(display);
@@ -199,6 +202,9 @@ TEST_F(GdiTest, DeleteObjectRefusesWhatIsNotAGdiObject)
 struct BitmapSize {
     int width, height;
 };
+
+// The case as the test's name shows it.
+void PrintTo(const BitmapSize& c, std::ostream* os) { *os << c.width << "x" << c.height; }
 
 class BadBitmapSizeTest : public GdiTest, public ::testing::WithParamInterface<BitmapSize> {};
 

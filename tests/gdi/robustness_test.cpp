@@ -12,6 +12,9 @@ struct Extreme {
     BOOL (*call)(HDC dc);
 };
 
+// The case as the test's name shows it.
+void PrintTo(const Extreme& c, std::ostream* os) { *os << c.name; }
+
 const Extreme kExtremes[] = {
     {"HugeEllipse", [](HDC dc) { return Ellipse(dc, INT_MIN, INT_MIN, INT_MAX, INT_MAX); }},
     {"HugeRectangle", [](HDC dc) { return Rectangle(dc, INT_MAX, INT_MAX, INT_MIN, 5); }},

@@ -42,6 +42,9 @@ struct Box {
     int left, top, right, bottom;
 };
 
+// The case as the test's name shows it.
+void PrintTo(const Box& c, std::ostream* os) { *os << c.left << "_" << c.top << "_" << c.right << "_" << c.bottom; }
+
 class InvertedBoxTest : public EllipseTest, public ::testing::WithParamInterface<Box> {};
 
 TEST_P(InvertedBoxTest, DrawsLikeTheOrderedBox)
@@ -133,6 +136,9 @@ TEST_F(EllipseTest, BoxAcrossTheCornerKeepsItsOnScreenPixels)
 struct Size {
     int width, height;
 };
+
+// The case as the test's name shows it.
+void PrintTo(const Size& c, std::ostream* os) { *os << c.width << "x" << c.height; }
 
 class EllipseShapeTest : public EllipseTest, public ::testing::WithParamInterface<Size> {};
 

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
+
 #include <cstring>
 #include <functional>
 #include <string>
@@ -20,6 +22,24 @@ struct CompareCase {
     const char* b;
     int sign;
 };
+
+// The two texts as the test's name shows them: letters and digits as they are,
+// any other byte as xNN.
+void PrintTo(const CompareCase& c, std::ostream* os)
+{
+    auto text = [os](const char* t) {
+        for (; *t; ++t) {
+            auto byte = static_cast<unsigned char>(*t);
+            if (std::isalnum(byte) && byte < 0x80)
+                *os << *t;
+            else
+                *os << 'x' << std::hex << std::uppercase << static_cast<int>(byte) << std::dec;
+        }
+    };
+    text(c.a);
+    *os << "_vs_";
+    text(c.b);
+}
 
 class Lstrcmpi : public ::testing::TestWithParam<CompareCase> {};
 

@@ -126,6 +126,9 @@ struct FocusLoss {
     std::function<void(HWND top, HWND child)> act;
 };
 
+// The case as the test's name shows it.
+void PrintTo(const FocusLoss& c, std::ostream* os) { *os << c.name; }
+
 class FocusTakenAway : public Robustness, public ::testing::WithParamInterface<FocusLoss> {};
 
 // The focused child, told it loses the focus, destroys its whole window.
@@ -158,6 +161,9 @@ struct Activation {
     const char* name;
     std::function<void(HWND target)> act;
 };
+
+// The case as the test's name shows it.
+void PrintTo(const Activation& c, std::ostream* os) { *os << c.name; }
 
 class ActivationTarget : public Robustness, public ::testing::WithParamInterface<Activation> {};
 
@@ -215,6 +221,9 @@ struct Control {
     DWORD style;
 };
 
+// The case as the test's name shows it.
+void PrintTo(const Control& c, std::ostream* os) { *os << c.className << "_style" << c.style; }
+
 class PressedControl : public Robustness, public ::testing::WithParamInterface<Control> {};
 
 // A press on a control takes the focus from another child, which then destroys their window.
@@ -266,6 +275,9 @@ struct DialogCase {
     WORD fromControl;
     const char* script;
 };
+
+// The case as the test's name shows it.
+void PrintTo(const DialogCase& c, std::ostream* os) { *os << c.name; }
 
 class DialogDestroyed : public ::testing::TestWithParam<DialogCase> {};
 
