@@ -2,6 +2,7 @@
 // shaft clicked in the real program, every scroll code sent to the running
 // dialog, and a thumb dragged with the number following it.
 #include "config_session.h"
+#include "resources/resource_ids.h"
 #include "support/program.h"
 #include "user/controls.h"
 #include "user/window.h"
@@ -9,9 +10,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-constexpr int kScrollBar = 101;
-constexpr int kNumber = 103;
 
 struct ClickCase {
     int start;         // Max_Bullets before the run
@@ -79,11 +77,11 @@ TEST_P(ScrollCode, SetsTheValueAndShowsItInNumberAndThumb)
     int thumb = 0;
     auto scroll = [&] {
         HWND dialog = OpenDialog();
-        HWND bar = GetDlgItem(dialog, kScrollBar);
-        SetDlgItemText(dialog, kNumber, "?");
+        HWND bar = GetDlgItem(dialog, IDC_HOLESSCROLLBAR);
+        SetDlgItemText(dialog, IDC_HOLESNUMBER, "?");
         SetScrollPos(bar, SB_CTL, c.holes == 4 ? 9 : 4, TRUE);
         SendMessage(dialog, WM_HSCROLL, c.code, MAKELONG(c.thumb, bar));
-        number = ItemText(dialog, kNumber);
+        number = ItemText(dialog, IDC_HOLESNUMBER);
         thumb = GetScrollPos(bar, SB_CTL);
     };
     ASSERT_EQ(config.run("/c", {{100, scroll}}), 1);
@@ -117,17 +115,17 @@ TEST(ScrollDrag, TheNumberFollowsTheThumbDuringTheDrag)
     std::string before, during, after;
     auto drag = [&] {
         HWND dialog = OpenDialog();
-        HWND bar = GetDlgItem(dialog, kScrollBar);
+        HWND bar = GetDlgItem(dialog, IDC_HOLESSCROLLBAR);
         user::ScrollBarPoints points;
         ASSERT_TRUE(user::ScrollBarPartPoint(bar, "thumb=7", points));
         gdi::Rect client = user::Get(bar).clientRect();
         auto at = [&](int x, int y) { return MAKELONG(x - client.left, y - client.top); };
-        before = ItemText(dialog, kNumber);
+        before = ItemText(dialog, IDC_HOLESNUMBER);
         SendMessage(bar, WM_LBUTTONDOWN, MK_LBUTTON, at(points.x, points.y));
         SendMessage(bar, WM_MOUSEMOVE, MK_LBUTTON, at(points.toX, points.toY));
-        during = ItemText(dialog, kNumber);
+        during = ItemText(dialog, IDC_HOLESNUMBER);
         SendMessage(bar, WM_LBUTTONUP, 0, at(points.toX, points.toY));
-        after = ItemText(dialog, kNumber);
+        after = ItemText(dialog, IDC_HOLESNUMBER);
     };
     ASSERT_EQ(config.run("/c", {{100, drag}}), 1);
     EXPECT_EQ(before, "5");

@@ -4,6 +4,7 @@
 #include "host/entry.h"
 #include "password/scramble.h"
 #include "resources/pockmark_module.h"
+#include "resources/resource_ids.h"
 #include "user/dialog.h"
 #include "user/window.h"
 
@@ -161,7 +162,7 @@ CallTest ArgsAfterHandle(std::vector<std::string> values)
 std::vector<bool> PasswordControlsUsable(HWND dialog)
 {
     std::vector<bool> usable;
-    for (int id : {kOldLabel, kOldField, kNewLabel, kNewField, kRetypeLabel, kRetypeField, IDOK, kHelp, IDCANCEL})
+    for (int id : {IDC_OLDLABEL, IDC_OLDPASSWORD, IDC_NEWLABEL, IDC_NEWPASSWORD, IDC_RETYPELABEL, IDC_RETYPEPASSWORD, IDOK, IDC_PASSWORDHELP, IDCANCEL})
         usable.push_back(ItemEnabled(dialog, id));
     return usable;
 }

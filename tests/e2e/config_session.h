@@ -3,6 +3,7 @@
 // at chosen moments of virtual time while the dialogs are open.
 #pragma once
 
+#include "resources/resource_ids.h"
 #include "support/session.h"
 #include "trace_calls.h"
 
@@ -62,15 +63,6 @@ std::optional<std::string> IniValue(const std::string& ini, const std::string& s
 // A test of a traced call whose arguments after the first (a handle, which
 // differs from run to run) begin with these values, as the trace writes them.
 CallTest ArgsAfterHandle(std::vector<std::string> values);
-
-// The controls of the change-password dialog.
-constexpr int kOldLabel = 100;
-constexpr int kNewLabel = 101;
-constexpr int kRetypeLabel = 102;
-constexpr int kOldField = 104;
-constexpr int kNewField = 105;
-constexpr int kRetypeField = 106;
-constexpr int kHelp = 109;
 
 // Which of old label, old field, new label, new field, retype label, retype
 // field, OK, Help and Cancel of the change-password dialog can be used.

@@ -1,16 +1,11 @@
 // The configuration dialog as it opens from control.ini, and its protection
 // box switching "Set Password..." on and off, seen inside the running dialog.
 #include "config_session.h"
+#include "resources/resource_ids.h"
 
 #include <gtest/gtest.h>
 
 namespace {
-
-constexpr int kScrollBar = 101;
-constexpr int kSoundBox = 102;
-constexpr int kNumber = 103;
-constexpr int kSetPassword = 112;
-constexpr int kProtectionBox = 113;
 
 struct StartCase {
     const char* name;
@@ -37,11 +32,11 @@ TEST_P(DialogStart, ShowsTheStoredSettings)
     int focus = 0;
     auto look = [&] {
         dialog = OpenDialog();
-        sound = IsDlgButtonChecked(dialog, kSoundBox);
-        protection = IsDlgButtonChecked(dialog, kProtectionBox);
-        setPassword = ItemEnabled(dialog, kSetPassword);
-        number = ItemText(dialog, kNumber);
-        thumb = GetScrollPos(GetDlgItem(dialog, kScrollBar), SB_CTL);
+        sound = IsDlgButtonChecked(dialog, IDC_SOUND);
+        protection = IsDlgButtonChecked(dialog, IDC_PROTECTED);
+        setPassword = ItemEnabled(dialog, IDC_SETPASSWORD);
+        number = ItemText(dialog, IDC_HOLESNUMBER);
+        thumb = GetScrollPos(GetDlgItem(dialog, IDC_HOLESSCROLLBAR), SB_CTL);
         focus = FocusedItem(dialog);
     };
     ASSERT_EQ(config.run("/c", {{100, look}}), 1);
@@ -52,7 +47,7 @@ TEST_P(DialogStart, ShowsTheStoredSettings)
     EXPECT_EQ(number, std::to_string(c.holes));
     EXPECT_EQ(thumb, c.holes);
     // The first enabled tab stop has the focus.
-    EXPECT_EQ(focus, kSoundBox);
+    EXPECT_EQ(focus, IDC_SOUND);
 }
 
 INSTANTIATE_TEST_SUITE_P(Settings, DialogStart,
@@ -68,7 +63,7 @@ TEST(DialogStart, AnyNonzeroProtectionMakesSetPasswordUsable)
 {
     ConfigSession config({.script = "900 item 2\n", .ini = "[ScreenSaver.Pockmark]\nPWProtected=2\n"});
     bool setPassword = false;
-    ASSERT_EQ(config.run("", {{100, [&] { setPassword = ItemEnabled(OpenDialog(), kSetPassword); }}}), 1);
+    ASSERT_EQ(config.run("", {{100, [&] { setPassword = ItemEnabled(OpenDialog(), IDC_SETPASSWORD); }}}), 1);
     EXPECT_TRUE(setPassword);
 }
 
@@ -79,7 +74,7 @@ TEST(ProtectionBox, EachClickTurnsSetPasswordOnOrOff)
     std::vector<std::pair<UINT, bool>> seen;
     auto look = [&] {
         HWND dialog = OpenDialog();
-        seen.emplace_back(IsDlgButtonChecked(dialog, kProtectionBox), ItemEnabled(dialog, kSetPassword));
+        seen.emplace_back(IsDlgButtonChecked(dialog, IDC_PROTECTED), ItemEnabled(dialog, IDC_SETPASSWORD));
     };
     ASSERT_EQ(config.run("/c", {{50, look}, {150, look}, {250, look}, {350, look}}), 1);
     EXPECT_EQ(seen, (std::vector<std::pair<UINT, bool>>{{0, false}, {1, true}, {0, false}, {1, true}}));
@@ -94,10 +89,10 @@ TEST(ProtectionBox, SpaceOnTheFocusedBoxTurnsItOn)
     auto focused = [&] { focus = FocusedItem(OpenDialog()); };
     auto look = [&] {
         HWND dialog = OpenDialog();
-        after = {IsDlgButtonChecked(dialog, kProtectionBox), ItemEnabled(dialog, kSetPassword)};
+        after = {IsDlgButtonChecked(dialog, IDC_PROTECTED), ItemEnabled(dialog, IDC_SETPASSWORD)};
     };
     ASSERT_EQ(config.run("/c", {{450, focused}, {550, look}}), 1);
-    ASSERT_EQ(focus, kProtectionBox) << "Tab order: Enable Sound, OK, Cancel, On";
+    ASSERT_EQ(focus, IDC_PROTECTED) << "Tab order: Enable Sound, OK, Cancel, On";
     EXPECT_EQ(after, (std::pair<UINT, bool>{1, true}));
 }
 

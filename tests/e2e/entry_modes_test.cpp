@@ -1,5 +1,6 @@
 // The real program's entry: the mode its command line chooses, a second copy
 // of the saver, the Pen Windows registration and the F1 filter.
+#include "resources/resource_ids.h"
 #include "support/program.h"
 #include "trace_calls.h"
 
@@ -18,9 +19,6 @@
 #include <vector>
 
 namespace {
-
-constexpr int ConfigureDialog = 2003;
-constexpr int PromptDialog = 2001;
 
 bool MadeTheSaverWindow(const std::vector<TimedCall>& calls)
 {
@@ -62,7 +60,7 @@ TEST_P(CommandLine, RunsTheModeItNames)
     EXPECT_EQ(run.exitCode, saver ? 0 : 1) << run.errors;
     const std::vector<TimedCall> calls = TimedCalls(run.trace);
     EXPECT_EQ(MadeTheSaverWindow(calls), saver);
-    EXPECT_EQ(DialogsOpened(calls, ConfigureDialog).size(), saver ? 0u : 1u);
+    EXPECT_EQ(DialogsOpened(calls, IDD_CONFIGURE).size(), saver ? 0u : 1u);
     EXPECT_EQ(CallsNamed(calls, "GetActiveWindow").size(), c.mode == Mode::ConfigureWithOwner ? 1u : 0u);
 }
 
@@ -238,9 +236,9 @@ TEST_P(F1WithoutHelp, PostsTheHelpMessageToTheDialogWhichGoesOn)
 
 INSTANTIATE_TEST_SUITE_P(Dialogs, F1WithoutHelp,
                          testing::Values(F1Case{"PasswordPrompt", "/s", "500 key A\n600 key F1\n700 key Return\n", 0,
-                                                PromptDialog},
+                                                IDD_PASSWORDPROMPT},
                                          F1Case{"ConfigurationDialog", "/c", "600 key F1\n700 key Escape\n", 1,
-                                                ConfigureDialog}),
+                                                IDD_CONFIGURE}),
                          [](const testing::TestParamInfo<F1Case>& info) { return info.param.name; });
 
 }  // namespace

@@ -2,6 +2,7 @@
 // the new fields, a wrong one empties and closes them again, and the right one
 // with empty new fields removes the password.
 #include "config_session.h"
+#include "resources/resource_ids.h"
 #include "support/program.h"
 
 #include <gtest/gtest.h>
@@ -37,11 +38,11 @@ TEST(ChangeMode, TheOldPasswordOpensTheNewFieldsAndEmptyingItClosesThem)
     };
     auto emptied = [&] {
         look();
-        keptNew = ItemText(OpenDialog(), kNewField);
+        keptNew = ItemText(OpenDialog(), IDC_NEWPASSWORD);
     };
     ASSERT_EQ(config.run("/c", {{150, start}, {250, look}, {650, emptied}}), 1);
     EXPECT_EQ(seen, (std::vector<std::vector<bool>>{kNewFieldsClosed, kNewFieldsOpen, kNewFieldsClosed}));
-    EXPECT_EQ(focus, kOldField);
+    EXPECT_EQ(focus, IDC_OLDPASSWORD);
     EXPECT_EQ(defaultButton, IDOK);
     EXPECT_EQ(keptNew, "n") << "closing the new fields keeps their text";
 }
@@ -62,7 +63,7 @@ TEST(ChangeMode, AWrongOldPasswordIsRefusedAndAllFieldsEmptied)
     auto after = [&] {
         HWND dialog = OpenDialog();
         usable = PasswordControlsUsable(dialog);
-        for (int id : {kOldField, kNewField, kRetypeField})
+        for (int id : {IDC_OLDPASSWORD, IDC_NEWPASSWORD, IDC_RETYPEPASSWORD})
             texts.push_back(ItemText(dialog, id));
         focus = FocusedItem(dialog);
     };
@@ -72,7 +73,7 @@ TEST(ChangeMode, AWrongOldPasswordIsRefusedAndAllFieldsEmptied)
               "The value for Old Password is not correct.\n\nCheck your screen-saver password, and then try again.");
     EXPECT_EQ(usable, kNewFieldsClosed);
     EXPECT_EQ(texts, (std::vector<std::string>{"", "", ""}));
-    EXPECT_EQ(focus, kOldField);
+    EXPECT_EQ(focus, IDC_OLDPASSWORD);
     EXPECT_EQ(IniValue(config.session().readIni(), "ScreenSaver", "Password"), StoredForm(kTyped));
 }
 

@@ -2,6 +2,7 @@
 // button follow the new-password field, matching copies are stored in their
 // normalised form, and differing copies are refused.
 #include "config_session.h"
+#include "resources/resource_ids.h"
 #include "support/program.h"
 
 #include <gtest/gtest.h>
@@ -38,9 +39,9 @@ Controls Look()
 }
 
 const Controls kWaitingForText{
-    "Change Password", {false, false, true, true, true, true, false, true, true}, IDCANCEL, kNewField};
+    "Change Password", {false, false, true, true, true, true, false, true, true}, IDCANCEL, IDC_NEWPASSWORD};
 const Controls kReadyForOk{
-    "Change Password", {false, false, true, true, true, true, true, true, true}, IDOK, kNewField};
+    "Change Password", {false, false, true, true, true, true, true, true, true}, IDOK, IDC_NEWPASSWORD};
 
 TEST(SetMode, OkAndTheDefaultButtonFollowTheNewPasswordField)
 {
@@ -76,8 +77,8 @@ TEST(SetMode, DifferingCopiesAreRefusedAndTheFieldsEmptied)
     };
     auto emptied = [&] {
         after = Look();
-        newText = ItemText(OpenDialog(), kNewField);
-        retypeText = ItemText(OpenDialog(), kRetypeField);
+        newText = ItemText(OpenDialog(), IDC_NEWPASSWORD);
+        retypeText = ItemText(OpenDialog(), IDC_RETYPEPASSWORD);
     };
     ASSERT_EQ(config.run("/c", {{650, message}, {750, emptied}}), 1);
     EXPECT_EQ(boxCaption, "Change Password");

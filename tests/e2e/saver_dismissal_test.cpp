@@ -1,5 +1,6 @@
 // The dismissal rules on the real program: which input, at which moment,
 // asks to close the saver, with protection off and on.
+#include "resources/resource_ids.h"
 #include "support/program.h"
 #include "trace_calls.h"
 
@@ -9,8 +10,6 @@
 #include <vector>
 
 namespace {
-
-constexpr int PromptDialog = 2001;
 
 struct DismissalCase {
     const char* name;
@@ -32,7 +31,7 @@ TEST_P(SaverDismissal, ClosesAtTheInputThatTheRulesTurnIntoACloseAttempt)
     ProgramRun run = program.run("/s", c.script);
     ASSERT_EQ(run.exitCode, 0) << run.errors;
     const std::vector<TimedCall> calls = TimedCalls(run.trace);
-    EXPECT_EQ(TimesOf(DialogsOpened(calls, PromptDialog)), c.prompts);
+    EXPECT_EQ(TimesOf(DialogsOpened(calls, IDD_PASSWORDPROMPT)), c.prompts);
     EXPECT_EQ(TimesOf(CloseRequests(calls)), std::vector<long>{c.closed});
 }
 

@@ -4,6 +4,7 @@
 #include "gdi/font.h"
 #include "kernel/relay.h"
 #include "password/password.h"
+#include "resources/resource_ids.h"
 #include "support/program.h"
 #include "trace_calls.h"
 
@@ -17,8 +18,6 @@
 
 namespace {
 
-constexpr int PromptDialog = 2001;
-constexpr int NoticeDialog = 2002;
 constexpr gdi::Pixel Black = 0;
 
 std::string StoredForm(const std::string& text)
@@ -118,7 +117,7 @@ TEST_P(Protection, OffClosesAtOnceWithoutReadingThePasswordOnAsksFirst)
     ProgramRun run = program.run("/s", "1500 key A\n1600 key Return\n");
     ASSERT_EQ(run.exitCode, 0) << run.errors;
     const std::vector<TimedCall> calls = TimedCalls(run.trace);
-    EXPECT_EQ(DialogsOpened(calls, PromptDialog).size(), c.on ? 1u : 0u);
+    EXPECT_EQ(DialogsOpened(calls, IDD_PASSWORDPROMPT).size(), c.on ? 1u : 0u);
     EXPECT_EQ(PasswordReads(calls).size(), c.on ? 1u : 0u);
     EXPECT_EQ(TimesOf(CloseRequests(calls)), std::vector<long>{c.on ? 1600 : 1500});
 }
@@ -164,8 +163,8 @@ TEST_P(TypedPassword, EndsTheSaverOnlyWhenRight)
     ASSERT_EQ(run.exitCode, 0) << run.errors;
     const std::vector<TimedCall> calls = TimedCalls(run.trace);
     const std::vector<long> prompts = c.right ? std::vector<long>{1500} : std::vector<long>{1500, 2500};
-    EXPECT_EQ(TimesOf(DialogsOpened(calls, PromptDialog)), prompts);
-    EXPECT_EQ(DialogsOpened(calls, NoticeDialog).size(), c.right ? 0u : 1u);
+    EXPECT_EQ(TimesOf(DialogsOpened(calls, IDD_PASSWORDPROMPT)), prompts);
+    EXPECT_EQ(DialogsOpened(calls, IDD_INVALIDPASSWORD).size(), c.right ? 0u : 1u);
     EXPECT_EQ(TimesOf(CloseRequests(calls)), std::vector<long>{c.right ? 1700 : 2700});
 }
 
@@ -222,8 +221,8 @@ TEST_P(PromptCancel, KeepsTheSaverRunningUntilTheNextAttempt)
     ProgramRun run = program.run("/s", "1500 key A\n1600 " + GetParam().cancel + "\n2500 key B\n2600 key Return\n");
     ASSERT_EQ(run.exitCode, 0) << run.errors;
     const std::vector<TimedCall> calls = TimedCalls(run.trace);
-    EXPECT_EQ(TimesOf(DialogsOpened(calls, PromptDialog)), (std::vector<long>{1500, 2500}));
-    EXPECT_TRUE(DialogsOpened(calls, NoticeDialog).empty());
+    EXPECT_EQ(TimesOf(DialogsOpened(calls, IDD_PASSWORDPROMPT)), (std::vector<long>{1500, 2500}));
+    EXPECT_TRUE(DialogsOpened(calls, IDD_INVALIDPASSWORD).empty());
     EXPECT_EQ(TimesOf(CloseRequests(calls)), std::vector<long>{2600});
     const std::vector<long> holes = TimesOf(CallsNamed(calls, "Ellipse"));
     EXPECT_NE(std::find(holes.begin(), holes.end(), 2000), holes.end());
@@ -260,7 +259,7 @@ TEST(PromptOnScreen, AltF4IsRefusedAndTheCloseItemIsGreyed)
                                        "1900 key Return\n");
     ASSERT_EQ(run.exitCode, 0) << run.errors;
     const std::vector<TimedCall> calls = TimedCalls(run.trace);
-    EXPECT_EQ(DialogsOpened(calls, PromptDialog).size(), 1u);
+    EXPECT_EQ(DialogsOpened(calls, IDD_PASSWORDPROMPT).size(), 1u);
     EXPECT_EQ(TimesOf(CloseRequests(calls)), std::vector<long>{1900});
     EXPECT_EQ(CallsNamed(calls, "EnableMenuItem", ArgIs(1, std::to_string(SC_CLOSE))).size(), 1u);
     auto before = run.shot("before"), after = run.shot("after");

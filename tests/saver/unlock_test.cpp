@@ -4,8 +4,8 @@
 #include "password/password.h"
 #include "password/unlock.h"
 
-#include "host/exports.h"
 #include "host/entry.h"
+#include "host/exports.h"
 #include "resources/pockmark_module.h"
 #include "resources/resource_ids.h"
 #include "settings/texts.h"
@@ -23,10 +23,6 @@
 #include <vector>
 
 namespace {
-
-constexpr int PromptDialog = 2001;
-constexpr int NoticeDialog = 2002;
-constexpr int PasswordField = 107;
 
 // The stored form of a password that was set to text.
 std::string StoredForm(const std::string& text)
@@ -137,7 +133,7 @@ private:
     }
 };
 
-bool IsPrompt(HWND dialog) { return GetDlgItem(dialog, PasswordField) != 0; }
+bool IsPrompt(HWND dialog) { return GetDlgItem(dialog, IDC_PASSWORD) != 0; }
 
 // ---------------------------------------------------------------------------
 // Centring
@@ -243,8 +239,8 @@ TEST_P(Answers, AllowOnlyTheRightPasswordOrNoProtection)
     const std::string stored = c.password ? StoredForm(c.password) + c.storedTail : std::string();
     gate.ini(GateIni(c.protection, c.password ? stored.c_str() : nullptr));
     EXPECT_EQ(gate.ask(), c.answer);
-    EXPECT_EQ(gate.opened(PromptDialog), c.prompts);
-    EXPECT_EQ(gate.opened(NoticeDialog), c.notices);
+    EXPECT_EQ(gate.opened(IDD_PASSWORDPROMPT), c.prompts);
+    EXPECT_EQ(gate.opened(IDD_INVALIDPASSWORD), c.notices);
     if (c.prompts == 0) {
         // Without a prompt the password is never read.
         for (const TracedCall& call : gate.calls())
@@ -310,7 +306,7 @@ TEST_P(RefusedCommand, LeavesThePromptUpAndWaitingForThePassword)
     EXPECT_EQ(gate.ask(), 1);
     EXPECT_FALSE(closeEnabled);
     EXPECT_TRUE(stillUp);
-    EXPECT_EQ(gate.opened(PromptDialog), 1u);
+    EXPECT_EQ(gate.opened(IDD_PASSWORDPROMPT), 1u);
 }
 
 INSTANTIATE_TEST_SUITE_P(Commands, RefusedCommand, testing::Values(SC_CLOSE, SC_TASKLIST, SC_HOTKEY));
@@ -359,7 +355,7 @@ INSTANTIATE_TEST_SUITE_P(
         ProcCase{"PromptPassesPrevWindowUnderItsNotice", DLGGETPASSWORD, 1, WM_SYSCOMMAND, SC_PREVWINDOW, FALSE},
         ProcCase{"PromptDropsCloseUnderItsNotice", DLGGETPASSWORD, 1, WM_SYSCOMMAND, SC_CLOSE, TRUE},
         ProcCase{"PromptPassesOtherCommands", DLGGETPASSWORD, 0, WM_SYSCOMMAND, SC_MINIMIZE, FALSE},
-        ProcCase{"PromptIgnoresOtherControls", DLGGETPASSWORD, 0, WM_COMMAND, PasswordField, FALSE},
+        ProcCase{"PromptIgnoresOtherControls", DLGGETPASSWORD, 0, WM_COMMAND, IDC_PASSWORD, FALSE},
         ProcCase{"NoticeHoldsNcActivate", DLGINVALIDPASSWORD, 0, WM_NCACTIVATE, 0, TRUE},
         ProcCase{"NoticeLetsGoWhenEnding", DLGINVALIDPASSWORD, 1, WM_NCACTIVATE, 0, FALSE},
         ProcCase{"NoticeTakesNcActivation", DLGINVALIDPASSWORD, 0, WM_NCACTIVATE, 1, FALSE},
@@ -394,7 +390,7 @@ TEST(PromptStart, SetsIconCaptionPlaceLimitShowAndGreysClose)
     EXPECT_EQ(start[4].args[0], std::to_string(SM_CXSCREEN));
     EXPECT_EQ(start[5].args[0], std::to_string(SM_CYSCREEN));
     EXPECT_EQ(start[6].args.back(), "0");  // no repaint
-    EXPECT_EQ(start[7].args[1], std::to_string(PasswordField));
+    EXPECT_EQ(start[7].args[1], std::to_string(IDC_PASSWORD));
     EXPECT_EQ(start[8].args, (std::vector<std::string>{start[7].result, std::to_string(EM_LIMITTEXT), "20", "0"}));
     EXPECT_EQ(start[9].args[1], std::to_string(SW_SHOWNORMAL));
     EXPECT_EQ(start[11].args, (std::vector<std::string>{start[10].result, std::to_string(SC_CLOSE), "3"}));

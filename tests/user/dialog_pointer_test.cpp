@@ -1,13 +1,12 @@
 // Which control of a dialog the mouse is over: a group box only frames the
 // controls inside it, so a click there reaches them, not the box.
+#include "resources/resource_ids.h"
 #include "support/session.h"
 #include "user/window.h"
 
 #include <gtest/gtest.h>
 
 namespace {
-
-constexpr int kConfigureDialog = 2003;
 
 // Where on a control the pointer is.
 enum class Spot { Centre, InsideBottomLeft };
@@ -61,7 +60,7 @@ TEST(DialogPointer, ReachesTheControlsInsideGroupBoxes)
     };
     g_cases = &cases;
     g_found.clear();
-    ASSERT_EQ(DialogBox(platform::kInstance, MAKEINTRESOURCE(kConfigureDialog), 0, FindUnderCentres), 0);
+    ASSERT_EQ(DialogBox(platform::kInstance, MAKEINTRESOURCE(IDD_CONFIGURE), 0, FindUnderCentres), 0);
     ASSERT_EQ(g_found.size(), cases.size());
     for (std::size_t i = 0; i < cases.size(); ++i)
         EXPECT_EQ(g_found[i].second, cases[i].expected) << cases[i].name;

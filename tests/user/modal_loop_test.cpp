@@ -1,5 +1,6 @@
 // Facts about modal loops: they keep every window's messages flowing, they
 // nest, and nothing they made outlives them.
+#include "resources/resource_ids.h"
 #include "support/session.h"
 
 #include <gtest/gtest.h>
@@ -8,7 +9,6 @@
 
 namespace {
 
-constexpr int kNotice = 2002;  // a dialog of the module's resources: an icon, a text and OK
 constexpr UINT kPing = WM_USER + 5;
 
 struct Record {
@@ -55,7 +55,7 @@ LRESULT OwnerProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
         ++g.ticks;
         SendMessage(g.dialog, kPing, static_cast<WPARAM>(g.ticks), 0);
         if (g.nest && g.ticks == 1)
-            g.nestedResult = DialogBox(platform::kInstance, MAKEINTRESOURCE(kNotice), g.dialog, InnerDialog);
+            g.nestedResult = DialogBox(platform::kInstance, MAKEINTRESOURCE(IDD_INVALIDPASSWORD), g.dialog, InnerDialog);
         if (g.ticks == g.endAfterTicks) {
             if (g.destroyOwner)
                 DestroyWindow(window);
@@ -88,7 +88,7 @@ protected:
 
 TEST_F(ModalLoop, KeepsDispatchingOtherWindowsAndAnswersSentMessages)
 {
-    int result = DialogBox(platform::kInstance, MAKEINTRESOURCE(kNotice), g.owner, RecordingDialog);
+    int result = DialogBox(platform::kInstance, MAKEINTRESOURCE(IDD_INVALIDPASSWORD), g.owner, RecordingDialog);
     EXPECT_EQ(result, 42);
     EXPECT_EQ(g.ticks, 3);
     EXPECT_EQ(g.pings, (std::vector<WPARAM>{1, 2, 3}));
@@ -100,7 +100,7 @@ TEST_F(ModalLoop, KeepsDispatchingOtherWindowsAndAnswersSentMessages)
 TEST_F(ModalLoop, NestsInsideAnotherModalLoop)
 {
     g.nest = true;
-    int result = DialogBox(platform::kInstance, MAKEINTRESOURCE(kNotice), g.owner, RecordingDialog);
+    int result = DialogBox(platform::kInstance, MAKEINTRESOURCE(IDD_INVALIDPASSWORD), g.owner, RecordingDialog);
     EXPECT_EQ(g.nestedResult, 7);
     EXPECT_EQ(result, 42);
 }
@@ -116,7 +116,7 @@ TEST_F(ModalLoop, DestroyingTheOwnerWithTimerDcAndDialogOpenLeaksNothing)
     g.destroyOwner = true;
     HDC dc = GetDC(g.owner);
     ASSERT_NE(dc, 0);
-    DialogBox(platform::kInstance, MAKEINTRESOURCE(kNotice), g.owner, RecordingDialog);
+    DialogBox(platform::kInstance, MAKEINTRESOURCE(IDD_INVALIDPASSWORD), g.owner, RecordingDialog);
     EXPECT_FALSE(IsWindow(g.owner));
     EXPECT_FALSE(IsWindow(g.dialog));
     EXPECT_EQ(session.live(), before);
@@ -156,7 +156,7 @@ TEST(Activation, ADialogEndingDoesNotActivateTheProgramAgain)
     HWND window = CreateWindowEx(0, "Counting", "", WS_POPUP | WS_VISIBLE, 0, 0, 640, 480, 0, 0, platform::kInstance,
                                  nullptr);
     EXPECT_EQ(g_appActivations, 1);
-    DialogBox(platform::kInstance, MAKEINTRESOURCE(kNotice), window, EndAtOnce);
+    DialogBox(platform::kInstance, MAKEINTRESOURCE(IDD_INVALIDPASSWORD), window, EndAtOnce);
     EXPECT_EQ(GetActiveWindow(), window);
     EXPECT_EQ(g_appActivations, 1);
 }

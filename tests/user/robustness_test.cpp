@@ -1,6 +1,7 @@
 // Window procedures that destroy windows in the middle of a service, handles
 // that name nothing, and what a window that goes leaves behind: nothing may
 // crash, name a dead window or outlive the test.
+#include "resources/resource_ids.h"
 #include "support/session.h"
 #include "user/queue.h"
 
@@ -295,18 +296,14 @@ TEST_P(DialogDestroyed, ByItsOwnProcedure)
     EXPECT_EQ(session.live(), before);
 }
 
-constexpr int kChangePassword = 2000;  // "&New Password:" labels edit 105
-constexpr int kNotice = 2002;          // shown by DialogBox
-constexpr int kConfigure = 2003;       // shows itself as it is made
-
 INSTANTIATE_TEST_SUITE_P(
     Moments, DialogDestroyed,
-    ::testing::Values(DialogCase{"OnInitDialog", kNotice, WM_INITDIALOG, 0, ""},
-                      DialogCase{"WhileShownByDialogBox", kNotice, WM_SHOWWINDOW, 0, ""},
-                      DialogCase{"WhileShowingItself", kConfigure, WM_SHOWWINDOW, 0, ""},
-                      DialogCase{"WhileActivated", kConfigure, WM_ACTIVATE, 0, ""},
-                      DialogCase{"WhenAMnemonicFocusesAnEdit", kChangePassword, WM_COMMAND, 105, "10 key Alt+N\n"},
-                      DialogCase{"WhenTabFocusesAnEdit", kChangePassword, WM_COMMAND, 105, "10 key Tab\n"}),
+    ::testing::Values(DialogCase{"OnInitDialog", IDD_INVALIDPASSWORD, WM_INITDIALOG, 0, ""},
+                      DialogCase{"WhileShownByDialogBox", IDD_INVALIDPASSWORD, WM_SHOWWINDOW, 0, ""},
+                      DialogCase{"WhileShowingItself", IDD_CONFIGURE, WM_SHOWWINDOW, 0, ""},
+                      DialogCase{"WhileActivated", IDD_CONFIGURE, WM_ACTIVATE, 0, ""},
+                      DialogCase{"WhenAMnemonicFocusesAnEdit", IDD_CHANGEPASSWORD, WM_COMMAND, IDC_NEWPASSWORD, "10 key Alt+N\n"},
+                      DialogCase{"WhenTabFocusesAnEdit", IDD_CHANGEPASSWORD, WM_COMMAND, IDC_NEWPASSWORD, "10 key Tab\n"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // --- saved bits --------------------------------------------------------------
