@@ -28,6 +28,10 @@ extern SaverSound SaverSounds[SoundCount];
 // Ticks taken so far in the current cycle of holes and wipe.
 extern std::int16_t HoleCounter;
 
+// Takes a copy of the whole screen as it is now into ScreenSnapshot, as the
+// saver window does when it is created.
+void TakeSnapshot();
+
 // Shoots one hole with its eight cracks into the picture on the window.
 void DrawHole(HWND window);
 

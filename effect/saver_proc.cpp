@@ -16,18 +16,6 @@ constexpr char SoundNameFormat[] = "S%i";
 // What SetTimer answered: nonzero while the effect's timer runs.
 UINT TimerResult = 0;
 
-// Takes a copy of the whole screen as it is now into ScreenSnapshot.
-void TakeSnapshot()
-{
-    HDC screen = CreateDC("DISPLAY", nullptr, nullptr, nullptr);
-    HDC memory = CreateCompatibleDC(screen);
-    ScreenSnapshot = CreateCompatibleBitmap(screen, ScreenWidth, ScreenHeight);
-    SelectObject(memory, ScreenSnapshot);
-    BitBlt(memory, 0, 0, ScreenWidth, ScreenHeight, screen, 0, 0, SRCCOPY);
-    DeleteDC(screen);
-    DeleteDC(memory);
-}
-
 void LoadSounds()
 {
     for (int n = 1; n <= SoundCount; ++n) {
@@ -85,6 +73,17 @@ void DestroyEffect(HWND window)
 }
 
 }  // namespace
+
+void TakeSnapshot()
+{
+    HDC screen = CreateDC("DISPLAY", nullptr, nullptr, nullptr);
+    HDC memory = CreateCompatibleDC(screen);
+    ScreenSnapshot = CreateCompatibleBitmap(screen, ScreenWidth, ScreenHeight);
+    SelectObject(memory, ScreenSnapshot);
+    BitBlt(memory, 0, 0, ScreenWidth, ScreenHeight, screen, 0, 0, SRCCOPY);
+    DeleteDC(screen);
+    DeleteDC(memory);
+}
 
 LRESULT SCREENSAVERPROC(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {

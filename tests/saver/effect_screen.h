@@ -46,18 +46,8 @@ public:
                 surface.setPixel(x, y, DesktopPixel(x, y));
     }
 
-    // Copies the screen into ScreenSnapshot, as the saver window does when it
-    // is created.
-    void takeSnapshot()
-    {
-        HDC screenDc = CreateDC("DISPLAY", nullptr, nullptr, nullptr);
-        HDC memoryDc = CreateCompatibleDC(screenDc);
-        ScreenSnapshot = CreateCompatibleBitmap(screenDc, ScreenWidth, ScreenHeight);
-        SelectObject(memoryDc, ScreenSnapshot);
-        BitBlt(memoryDc, 0, 0, ScreenWidth, ScreenHeight, screenDc, 0, 0, SRCCOPY);
-        DeleteDC(screenDc);
-        DeleteDC(memoryDc);
-    }
+    // Copies the screen into ScreenSnapshot with the saver window's own routine.
+    void takeSnapshot() { TakeSnapshot(); }
 
     // The services called since the last look.
     std::vector<TracedCall> takeCalls()
