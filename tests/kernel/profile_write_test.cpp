@@ -55,97 +55,30 @@ const std::string kBusyFile =
     "[ScreenSaver]\r\n"
     "Password=XYZ";
 
+// The file with the one line `line` replaced by `with`. A line that the file
+// does not hold exactly once gives a text that no write can produce, so the
+// case fails and names it.
+std::string Edited(const std::string& file, const std::string& line, const std::string& with)
+{
+    std::size_t at = file.find(line);
+    if (at == std::string::npos || file.find(line, at + 1) != std::string::npos)
+        return "<the file does not hold this line once: " + line + ">";
+    return file.substr(0, at) + with + file.substr(at + line.size());
+}
+
 const WriteCase kWriteCases[] = {
     {"new_file", std::nullopt, "S", "K", "v", "[S]\nK=v\n"},
     {"new_file_names_trimmed", std::nullopt, " S ", " K ", "v", "[S]\nK=v\n"},
     {"change_in_busy_file", kBusyFile, "screensaver.pockmark", "MAX_BULLETS", "7",
-     "; Settings of the desk\r\n"
-     "[Desktop]\r\n"
-     "Pattern=(None)\r\n"
-     "\r\n"
-     "[ScreenSaver.Pockmark]\r\n"
-     "  ; how many holes\r\n"
-     "Max_Bullets=7\r\n"
-     "Sound=1\r\n"
-     "Sound=0\r\n"
-     "\r\n"
-     "; the shared one\r\n"
-     "[ScreenSaver]\r\n"
-     "Password=XYZ"},
+     Edited(kBusyFile, "Max_Bullets = 3 ; three\r\n", "Max_Bullets=7\r\n")},
     {"first_duplicate_changed", kBusyFile, "ScreenSaver.Pockmark", "sound", "5",
-     "; Settings of the desk\r\n"
-     "[Desktop]\r\n"
-     "Pattern=(None)\r\n"
-     "\r\n"
-     "[ScreenSaver.Pockmark]\r\n"
-     "  ; how many holes\r\n"
-     "Max_Bullets = 3 ; three\r\n"
-     "Sound=5\r\n"
-     "Sound=0\r\n"
-     "\r\n"
-     "; the shared one\r\n"
-     "[ScreenSaver]\r\n"
-     "Password=XYZ"},
+     Edited(kBusyFile, "Sound=1\r\n", "Sound=5\r\n")},
     {"new_key_after_last_key", kBusyFile, "ScreenSaver.Pockmark", "PWProtected", "1",
-     "; Settings of the desk\r\n"
-     "[Desktop]\r\n"
-     "Pattern=(None)\r\n"
-     "\r\n"
-     "[ScreenSaver.Pockmark]\r\n"
-     "  ; how many holes\r\n"
-     "Max_Bullets = 3 ; three\r\n"
-     "Sound=1\r\n"
-     "Sound=0\r\n"
-     "PWProtected=1\r\n"
-     "\r\n"
-     "; the shared one\r\n"
-     "[ScreenSaver]\r\n"
-     "Password=XYZ"},
+     Edited(kBusyFile, "Sound=0\r\n", "Sound=0\r\nPWProtected=1\r\n")},
     {"change_last_line_without_newline", kBusyFile, "ScreenSaver", "Password", "ABC",
-     "; Settings of the desk\r\n"
-     "[Desktop]\r\n"
-     "Pattern=(None)\r\n"
-     "\r\n"
-     "[ScreenSaver.Pockmark]\r\n"
-     "  ; how many holes\r\n"
-     "Max_Bullets = 3 ; three\r\n"
-     "Sound=1\r\n"
-     "Sound=0\r\n"
-     "\r\n"
-     "; the shared one\r\n"
-     "[ScreenSaver]\r\n"
-     "Password=ABC"},
-    {"new_key_after_line_without_newline", kBusyFile, "ScreenSaver", "Other", "1",
-     "; Settings of the desk\r\n"
-     "[Desktop]\r\n"
-     "Pattern=(None)\r\n"
-     "\r\n"
-     "[ScreenSaver.Pockmark]\r\n"
-     "  ; how many holes\r\n"
-     "Max_Bullets = 3 ; three\r\n"
-     "Sound=1\r\n"
-     "Sound=0\r\n"
-     "\r\n"
-     "; the shared one\r\n"
-     "[ScreenSaver]\r\n"
-     "Password=XYZ\r\n"
-     "Other=1\r\n"},
-    {"new_section_after_line_without_newline", kBusyFile, "New", "K", "v",
-     "; Settings of the desk\r\n"
-     "[Desktop]\r\n"
-     "Pattern=(None)\r\n"
-     "\r\n"
-     "[ScreenSaver.Pockmark]\r\n"
-     "  ; how many holes\r\n"
-     "Max_Bullets = 3 ; three\r\n"
-     "Sound=1\r\n"
-     "Sound=0\r\n"
-     "\r\n"
-     "; the shared one\r\n"
-     "[ScreenSaver]\r\n"
-     "Password=XYZ\r\n"
-     "[New]\r\n"
-     "K=v\r\n"},
+     Edited(kBusyFile, "Password=XYZ", "Password=ABC")},
+    {"new_key_after_line_without_newline", kBusyFile, "ScreenSaver", "Other", "1", kBusyFile + "\r\nOther=1\r\n"},
+    {"new_section_after_line_without_newline", kBusyFile, "New", "K", "v", kBusyFile + "\r\n[New]\r\nK=v\r\n"},
     {"each_line_keeps_its_line_end", "[S]\r\nA=1\nB=2\r\n"s, "S", "A", "5", "[S]\r\nA=5\nB=2\r\n"s},
     {"new_line_takes_files_line_end", "[S]\nA=1\r\n"s, "S", "B", "2", "[S]\nA=1\r\nB=2\n"s},
     {"new_section_at_end", "[A]\nX=1\n"s, "S", "K", "v", "[A]\nX=1\n[S]\nK=v\n"s},
