@@ -2,8 +2,9 @@
 // and checks what the saver does with that window:
 //
 //   saver-host preview SCR [colon] SECONDS   /p HWND (or /p:HWND): prints the
-//       host's client area as "host X Y W H", keeps the window SECONDS, closes
-//       it, and expects the saver to end by itself;
+//       host's client area as "host X Y W H", keeps the window SECONDS, expects
+//       the saver's window inside it and no configuration dialog, closes the
+//       host and expects the saver to end by itself;
 //   saver-host configure SCR                 /c:HWND: the configuration
 //       dialog must be owned by the host; ticks "Enable Sound" and presses OK;
 //   saver-host password SCR                  /a HWND: the change-password
@@ -116,6 +117,23 @@ int Preview(const std::string& scr, bool colon, DWORD seconds)
     Pump(seconds * 1000);
     if (WaitForSingleObject(process.hProcess, 0) == WAIT_OBJECT_0)
         return Fail("the preview ended before its window went away");
+    if (FindWindowA(nullptr, "Configure Pockmarks"))
+        return Fail("the preview opened the configuration dialog");
+    // The saver's window: a child of the host, of the saver's process, covering the host's client area.
+    HWND saver = FindWindowExA(host, nullptr, "WindowsScreenSaverClass", nullptr);
+    DWORD owner = 0;
+    GetWindowThreadProcessId(saver, &owner);
+    if (!saver || owner != process.dwProcessId)
+        return Fail("the preview made no window inside the host");
+    RECT inside;
+    GetWindowRect(saver, &inside);
+    POINT corner{inside.left, inside.top};
+    ScreenToClient(host, &corner);
+    if (corner.x != 0 || corner.y != 0 || inside.right - inside.left != client.right ||
+        inside.bottom - inside.top != client.bottom)
+        return Fail("the preview's window does not cover the host's client area");
+    std::printf("preview window %ld x %ld inside the host\n", inside.right - inside.left, inside.bottom - inside.top);
+    std::fflush(stdout);
     DestroyWindow(host);
     DWORD exitCode = 0;
     if (!WaitForSaver(process, exitCode))

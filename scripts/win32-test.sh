@@ -1,0 +1,276 @@
+#!/usr/bin/env bash
+# Builds the Win32 screen saver build-win32/pockmark.scr with mingw-w64 and tests
+# it under Wine on a private Xvfb (640 x 480) with a scratch WINEPREFIX:
+#
+#   1. the Win32 build compiles the same saver files as the native one, and
+#      only win32/ is Win32-specific (scripts/win32-check-sources.sh);
+#   2. /s keeps the desktop and shoots holes at it; a key ends it with 0;
+#   3. the same pixels: the seed of the Wine run is found from its first hole,
+#      the native saver runs headless with that seed on the same desktop
+#      picture, and every screenshot of the Wine run must equal, pixel for
+#      pixel, the native screen after the same number of ticks (five holes, the
+#      wipe, and holes after it);
+#   4. /c:HWND shows the configuration dialog owned by that window, and OK
+#      writes %APPDATA%\Pockmark\control.ini;
+#   5. /p HWND and /p:HWND run inside a window of a test program
+#      (win32/tests/saver_host.cpp), change nothing outside it, open no
+#      configuration, and end when the window goes away;
+#   6. /a HWND opens the change-password dialog owned by that window.
+#
+# Needs mingw-w64, wine, imagemagick, python3, xvfb and xdotool
+# (scripts/win32-setup.sh installs them). Leaves what it saw in build-win32/wine-test/.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+repo=$PWD
+
+for tool in x86_64-w64-mingw32-g++ x86_64-w64-mingw32-windres wine wineboot wineserver winepath Xvfb xdotool \
+            import convert compare python3; do
+    if ! command -v "$tool" >/dev/null; then
+        echo "$0: $tool is missing (bash scripts/win32-setup.sh installs what the Win32 test needs)" >&2
+        exit 2
+    fi
+done
+
+step() { echo "== $*"; }
+fail() {
+    echo "FAIL: $*" >&2
+    exit 1
+}
+
+step "building the native tools and program, then pockmark.scr"
+cmake -S . -B build -G Ninja >/dev/null
+cmake --build build --target pockmark-icon pockmark-sounds pockmark -j 6 >/dev/null
+cmake -S win32 -B build-win32 -G Ninja -DCMAKE_TOOLCHAIN_FILE="$repo/cmake/mingw-w64.cmake" \
+      -DPOCKMARK_HOST_TOOLS="$repo/build/tools" >/dev/null
+cmake --build build-win32 -j 6 >/dev/null
+scr=$repo/build-win32/pockmark.scr
+host=$repo/build-win32/saver-host.exe
+
+step "the saver's files are the same in both builds"
+bash scripts/win32-check-sources.sh
+
+out=$repo/build-win32/wine-test
+rm -rf "$out"
+mkdir -p "$out/frames" "$out/native"
+work=$(mktemp -d -t pockmark-wine-XXXXXX)
+server=
+saver=
+cleanup() {
+    if [[ -n "$saver" ]]; then kill "$saver" 2>/dev/null || true; fi
+    if [[ -n "${WINEPREFIX:-}" ]]; then timeout 30 wineserver -k 2>/dev/null || true; fi
+    if [[ -n "$server" ]]; then
+        kill "$server" 2>/dev/null || true
+        wait "$server" 2>/dev/null || true
+    fi
+    rm -rf "$work"
+}
+trap cleanup EXIT
+
+step "a private X server and a scratch Wine prefix"
+width=640
+height=480
+for display in $(seq 140 199); do
+    [[ -e /tmp/.X11-unix/X$display || -e /tmp/.X$display-lock ]] && continue
+    Xvfb ":$display" -screen 0 ${width}x${height}x24 -nolisten tcp -noreset >"$work/xvfb.log" 2>&1 &
+    server=$!
+    for _ in $(seq 50); do
+        [[ -e /tmp/.X11-unix/X$display ]] && break
+        kill -0 "$server" 2>/dev/null || break
+        sleep 0.1
+    done
+    if [[ -e /tmp/.X11-unix/X$display ]] && kill -0 "$server" 2>/dev/null; then break; fi
+    server=
+done
+[[ -n "$server" ]] || fail "no display for Xvfb"
+export DISPLAY=:$display
+export WINEPREFIX=$work/prefix WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=" WINEARCH=win64
+# The first start of a prefix takes its time.
+timeout 600 wineboot -i >"$out/wineboot.log" 2>&1 || fail "wineboot did not finish (see $out/wineboot.log)"
+timeout 120 wineserver -w
+appdata=$(winepath -u "$(timeout 60 wine cmd /c echo %APPDATA% | tr -d '\r')")
+settings=$appdata/Pockmark/control.ini
+[[ -d "$appdata" ]] || fail "Wine names no application-data folder"
+
+screenshot() { import -window root "$1"; }
+pixels() { convert "$1" -depth 8 rgb:- | md5sum | cut -d' ' -f1; }
+
+# A desktop that is not black anywhere a hole may fall.
+convert -size ${width}x${height} gradient:'#3a6ea5'-'#0b2545' -fill '#c0c0c0' -draw 'rectangle 40,40 200,160' \
+        -fill '#ffd700' -draw 'circle 450,300 500,340' -depth 8 -alpha off "PNG24:$out/desktop.png"
+# display answers 1 even when it has set the root window's picture: the screenshot tells.
+display -window root "$out/desktop.png" || true
+screenshot "$out/before.png"
+[[ "$(pixels "$out/before.png")" == "$(pixels "$out/desktop.png")" ]] || fail "the desktop picture did not show"
+
+step "/s: holes on the desktop, and a key ends it"
+mkdir -p "$appdata/Pockmark"
+printf '[ScreenSaver.Pockmark]\r\nMax_Bullets=5\r\nSound=0\r\n' >"$settings"
+wine "$scr" /s >"$work/saver.log" 2>&1 &
+saver=$!
+# Ten seconds of frames: five holes, the wipe on the sixth tick, holes after it.
+start=$(date +%s%N)
+n=0
+while (($(date +%s%N) - start < 10500000000)); do
+    screenshot "$(printf '%s/frames/%03d.png' "$out" "$n")"
+    n=$((n + 1))
+    sleep 0.12
+done
+kill -0 "$saver" 2>/dev/null || fail "the saver ended before any key"
+xdotool key a
+for _ in $(seq 150); do
+    kill -0 "$saver" 2>/dev/null || break
+    sleep 0.1
+done
+kill -0 "$saver" 2>/dev/null && fail "a key did not end the saver"
+status=0
+wait "$saver" || status=$?
+saver=
+((status == 0)) || fail "the saver ended with $status after the key"
+echo "the saver ended with 0 after the key; $n screenshots"
+
+step "differential pixels against the native build"
+convert "$out/before.png" "$work/before.ppm"
+first=
+for frame in "$out"/frames/*.png; do
+    if [[ "$(pixels "$frame")" != "$(pixels "$out/before.png")" ]]; then
+        first=$frame
+        break
+    fi
+done
+[[ -n "$first" ]] || fail "no screenshot shows a hole"
+convert "$first" "$work/first.ppm"
+mapfile -t seeds < <(python3 scripts/win32-seed.py "$work/before.ppm" "$work/first.ppm")
+((${#seeds[@]} > 0)) || fail "no seed puts the first hole where $first shows it"
+echo "seeds that fit the first hole: ${seeds[*]}"
+
+# The native saver after 0 to 12 ticks, for a seed.
+native_stages() {
+    local seed=$1 dir=$2
+    rm -rf "$dir"
+    mkdir -p "$dir/windir"
+    printf '[ScreenSaver.Pockmark]\nMax_Bullets=5\nSound=0\n' >"$dir/windir/control.ini"
+    : >"$dir/input"
+    for k in $(seq 0 12); do
+        printf '%d shot stage%02d\n' $((1000 * k + 500)) "$k" >>"$dir/input"
+    done
+    echo "13000 key A" >>"$dir/input"
+    POCKMARK_DISPLAY=headless:${width}x${height} POCKMARK_TICKS=$seed POCKMARK_DESKTOP="$out/before.png" \
+        POCKMARK_WINDIR="$dir/windir" POCKMARK_INPUT="$dir/input" POCKMARK_SHOT="$dir" \
+        timeout 60 build/pockmark /s
+}
+
+# Each screenshot of the Wine run as the stage it equals, or "-".
+classify() {
+    local dir=$1
+    declare -A stage_of=()
+    for k in $(seq 12 -1 0); do
+        stage_of[$(pixels "$dir/stage$(printf %02d "$k").png")]=$k
+    done
+    for frame in "$out"/frames/*.png; do
+        echo "${stage_of[$(pixels "$frame")]:--}"
+    done
+}
+
+seed=
+for candidate in "${seeds[@]}"; do
+    native_stages "$candidate" "$out/native"
+    mapfile -t stages < <(classify "$out/native")
+    if printf '%s\n' "${stages[@]}" | grep -qx 5; then
+        seed=$candidate
+        break
+    fi
+done
+[[ -n "$seed" ]] || fail "no fitting seed gives the five holes of the Wine run"
+echo "seed $seed; the screenshots show the stages: ${stages[*]}"
+
+# Stages 0 and 6 are the same picture (the desktop before any hole, and after
+# the wipe); the run goes 0 to 5, through the wipe, then 6 on. A screenshot
+# that equals no stage is a difference, unless it was taken during the wipe
+# (between the last five-hole one and the first one after it), whose frame is
+# only ever caught half drawn.
+last5=-1
+after=-1
+for i in "${!stages[@]}"; do
+    [[ "${stages[$i]}" == 5 ]] && last5=$i
+done
+for i in "${!stages[@]}"; do
+    if ((i > last5)) && [[ "${stages[$i]}" != - ]]; then
+        after=$i
+        break
+    fi
+done
+((after > last5)) || fail "no screenshot after the wipe equals the native screen"
+post_wipe=${stages[$after]}
+[[ "$post_wipe" == 0 || "$post_wipe" -ge 6 ]] || fail "the screenshot after the wipe shows stage $post_wipe"
+highest=0
+differing=0
+for i in "${!stages[@]}"; do
+    stage=${stages[$i]}
+    frame=$(printf '%s/frames/%03d.png' "$out" "$i")
+    if [[ "$stage" == - ]]; then
+        if ((i > last5 && i < after)); then
+            echo "screenshot $i: taken during the wipe"
+            continue
+        fi
+        # The nearest stage, and a picture of where they differ.
+        best=
+        for k in $(seq 0 12); do
+            count=$(compare -metric AE "$frame" "$out/native/stage$(printf %02d "$k").png" null: 2>&1 || true)
+            if [[ -z "$best" || "$count" -lt "${best%% *}" ]]; then best="$count $k"; fi
+        done
+        compare "$frame" "$out/native/stage$(printf %02d "${best#* }").png" "$out/difference-$i.png" || true
+        echo "screenshot $i differs from stage ${best#* } in ${best%% *} pixels: $out/difference-$i.png"
+        differing=$((differing + 1))
+        continue
+    fi
+    if ((i > last5)) && [[ "$stage" == 0 ]]; then stage=6; fi
+    ((stage >= highest)) || fail "screenshot $i shows stage $stage after stage $highest"
+    highest=$stage
+done
+((differing == 0)) || fail "$differing screenshots of the Wine run differ from the native build"
+((highest >= 7)) || fail "no screenshot shows a hole after the wipe (highest stage $highest)"
+holes=$((5 + highest - 6))
+echo "zero differing pixels over $holes holes and one wipe (stages up to $highest of seed $seed)"
+
+step "/c:HWND: the configuration dialog, owned; OK writes the settings"
+rm -f "$settings"
+timeout 120 wine "$host" configure "$(winepath -w "$scr")" || fail "the configuration under /c:HWND"
+[[ -f "$settings" ]] || fail "OK wrote no $settings"
+tr -d '\r' <"$settings" >"$work/settings"
+for line in '[ScreenSaver.Pockmark]' 'Sound=1' 'PWProtected=0' 'Max_Bullets=5'; do
+    grep -qxF "$line" "$work/settings" || fail "$settings lacks the line $line"
+done
+echo "OK wrote $(tr '\n' ' ' <"$work/settings")"
+
+step "/p HWND and /p:HWND: inside the host window only, until it goes away"
+printf '[ScreenSaver.Pockmark]\r\nSound=0\r\n' >"$settings"
+for form in blank colon; do
+    screenshot "$work/preview-before.png"
+    args=(preview "$(winepath -w "$scr")")
+    [[ $form == colon ]] && args+=(colon)
+    timeout 120 wine "$host" "${args[@]}" 4 >"$work/preview.log" 2>&1 &
+    preview=$!
+    for _ in $(seq 100); do
+        grep -q '^started' "$work/preview.log" 2>/dev/null && break
+        sleep 0.1
+    done
+    sleep 3
+    screenshot "$out/preview-$form.png"
+    status=0
+    wait "$preview" || status=$?
+    tr -d '\r' <"$work/preview.log" | grep -v '^ALSA' || true
+    ((status == 0)) || fail "the preview under /p ($form)"
+    read -r _ x y w h < <(tr -d '\r' <"$work/preview.log" | grep '^host ')
+    # Outside the host's client area nothing changed.
+    box="rectangle $x,$y $((x + w - 1)),$((y + h - 1))"
+    convert "$work/preview-before.png" -fill black -draw "$box" "$work/outside-before.png"
+    convert "$out/preview-$form.png" -fill black -draw "$box" "$work/outside-after.png"
+    outside=$(compare -metric AE "$work/outside-before.png" "$work/outside-after.png" null: 2>&1 || true)
+    [[ "$outside" == 0 ]] || fail "the preview changed $outside pixels outside its window"
+    echo "/p ($form): nothing changed outside the host's client area"
+done
+
+step "/a HWND: the change-password dialog, owned"
+timeout 120 wine "$host" password "$(winepath -w "$scr")" || fail "the change-password dialog under /a HWND"
+
+echo "Win32 screen saver under Wine: all checks passed"
