@@ -5,13 +5,12 @@
 #include "host/entry.h"
 #include "host/exports.h"
 #include "layer/layer.h"
+#include "resources/resource_ids.h"
 #include "settings/texts.h"
 
 #include <cstdio>
 
 namespace {
-
-constexpr int ChangePasswordDialog = 2000;
 
 HWND WindowNamed(std::uintptr_t value)
 {
@@ -23,10 +22,10 @@ HWND WindowNamed(std::uintptr_t value)
 int ChangePassword(HINSTANCE instance, HWND owner)
 {
     SaverInstance = instance;
-    LoadString(SaverInstance, SaverSectionId, SaverSection, SaverSectionSize);
+    LoadString(SaverInstance, IDS_SAVERSECTION, SaverSection, SaverSectionSize);
     LoadSaverTexts();
     FARPROC procedure = MakeProcInstance((FARPROC)DLGCHANGEPASSWORD, SaverInstance);
-    DialogBox(SaverInstance, MAKEINTRESOURCE(ChangePasswordDialog), owner, (DLGPROC)procedure);
+    DialogBox(SaverInstance, MAKEINTRESOURCE(IDD_CHANGEPASSWORD), owner, (DLGPROC)procedure);
     FreeProcInstance(procedure);
     return 0;
 }
