@@ -15,7 +15,9 @@
 #   5. /p HWND and /p:HWND run inside a window of a test program
 #      (win32/tests/saver_host.cpp), change nothing outside it, open no
 #      configuration, and end when the window goes away;
-#   6. /a HWND opens the change-password dialog owned by that window.
+#   6. /a HWND opens the change-password dialog owned by that window, which
+#      stores a new password; /s with protection on then asks for it and ends
+#      when it is typed.
 #
 # Needs mingw-w64, wine, imagemagick, python3, xvfb and xdotool
 # (scripts/win32-setup.sh installs them). Leaves what it saw in build-win32/wine-test/.
@@ -270,7 +272,33 @@ for form in blank colon; do
     echo "/p ($form): nothing changed outside the host's client area"
 done
 
-step "/a HWND: the change-password dialog, owned"
-timeout 120 wine "$host" password "$(winepath -w "$scr")" || fail "the change-password dialog under /a HWND"
+step "/a HWND: the change-password dialog, owned, stores the new password"
+timeout 120 wine "$host" password "$(winepath -w "$scr")" secret || fail "the change-password dialog under /a HWND"
+stored=$(tr -d '\r' <"$settings" | sed -n 's/^Password=//p')
+[[ -n "$stored" && "$stored" != secret && "$stored" != SECRET ]] || fail "no scrambled password stored: '$stored'"
+echo "stored the password in its scrambled form"
+
+step "/s with password protection: a key asks, the right password ends it"
+printf '[ScreenSaver.Pockmark]\r\nSound=0\r\nPWProtected=1\r\n[ScreenSaver]\r\nPassword=%s\r\n' "$stored" >"$settings"
+wine "$scr" /s >"$work/saver.log" 2>&1 &
+saver=$!
+sleep 3
+xdotool key a
+sleep 2
+screenshot "$out/password-prompt.png"
+kill -0 "$saver" 2>/dev/null || fail "the saver ended without asking for the password"
+# The test program types into the prompt: Wine without a window manager gives
+# the keyboard to a new window only after a click.
+timeout 60 wine "$host" unlock secret || fail "the password prompt (see $out/password-prompt.png)"
+for _ in $(seq 150); do
+    kill -0 "$saver" 2>/dev/null || break
+    sleep 0.1
+done
+kill -0 "$saver" 2>/dev/null && fail "the right password did not end the saver (see $out/password-prompt.png)"
+status=0
+wait "$saver" || status=$?
+saver=
+((status == 0)) || fail "the saver ended with $status after the password"
+echo "the prompt took the password, and the saver ended with 0"
 
 echo "Win32 screen saver under Wine: all checks passed"

@@ -100,7 +100,6 @@ HWND CreateWindowEx(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD st
                     int height, HWND parent, HMENU menu, HINSTANCE instance, LPVOID param);
 LRESULT DefWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 BOOL PostMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
-LRESULT SendDlgItemMessage(HWND dialog, int id, UINT message, WPARAM wParam, LPARAM lParam);
 LRESULT SendDlgItemMessage(HWND dialog, int id, UINT message, HICON icon, LPARAM lParam);
 int DialogBox(HINSTANCE instance, LPCSTR templateName, HWND owner, DLGPROC dialogProc);
 HWND GetActiveWindow();
@@ -133,7 +132,6 @@ BOOL WritePrivateProfileString(LPCSTR section, LPCSTR key, LPCSTR value, LPCSTR 
 #define RPA_DEFAULT 1
 #define GWW_HINSTANCE (-6)
 #define GWW_HWNDPARENT (-8)
-#define GWW_ID (-12)
 
 #ifndef POCKMARK_WIN16_LAYER
 #define WPARAM win16::WPARAM

@@ -84,11 +84,6 @@ BOOL PostMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
     return ::PostMessageA(window, message, wParam, lParam);
 }
 
-LRESULT SendDlgItemMessage(HWND dialog, int id, UINT message, WPARAM wParam, LPARAM lParam)
-{
-    return ::SendDlgItemMessageA(dialog, id, message, wParam, lParam);
-}
-
 LRESULT SendDlgItemMessage(HWND dialog, int id, UINT message, HICON icon, LPARAM lParam)
 {
     return ::SendDlgItemMessageA(dialog, id, message, reinterpret_cast<UINT_PTR>(icon), lParam);

@@ -7,8 +7,11 @@
 //       host and expects the saver to end by itself;
 //   saver-host configure SCR                 /c:HWND: the configuration
 //       dialog must be owned by the host; ticks "Enable Sound" and presses OK;
-//   saver-host password SCR                  /a HWND: the change-password
-//       dialog must be owned by the host; presses Cancel.
+//   saver-host password SCR NEW              /a HWND: the change-password
+//       dialog must be owned by the host; types NEW as the new password, twice,
+//       and presses OK;
+//   saver-host unlock PASSWORD               waits for the password prompt of
+//       a running saver (/s), types PASSWORD into it and presses OK.
 //
 // Exit code 0 when all went as expected; otherwise a line on standard error says
 // what did not.
@@ -164,7 +167,7 @@ int Configure(const std::string& scr)
     return exitCode == 1 ? 0 : Fail("the configuration did not end with 1");
 }
 
-int Password(const std::string& scr)
+int Password(const std::string& scr, const std::string& newPassword)
 {
     HWND host = CreateHost();
     const std::string window = std::to_string(reinterpret_cast<std::uintptr_t>(host));
@@ -177,11 +180,24 @@ int Password(const std::string& scr)
     if (GetWindow(dialog, GW_OWNER) != host)
         return Fail("the change-password dialog is not owned by the window given with /a");
     std::printf("change-password dialog owned by the host\n");
-    SendMessageA(GetDlgItem(dialog, IDCANCEL), BM_CLICK, 0, 0);
+    SetDlgItemTextA(dialog, 105, newPassword.c_str());
+    SetDlgItemTextA(dialog, 106, newPassword.c_str());
+    SendMessageA(GetDlgItem(dialog, IDOK), BM_CLICK, 0, 0);
     DWORD exitCode = 0;
     if (!WaitForSaver(process, exitCode))
-        return Fail("the change-password dialog did not end after Cancel");
+        return Fail("the change-password dialog did not end after OK");
     std::printf("password change ended with %lu\n", exitCode);
+    return 0;
+}
+
+int Unlock(const std::string& password)
+{
+    HWND prompt = WaitForDialog("Pockmarks");
+    if (!prompt)
+        return Fail("no password prompt came up");
+    std::printf("the password prompt is up\n");
+    SetDlgItemTextA(prompt, 107, password.c_str());
+    SendMessageA(GetDlgItem(prompt, IDOK), BM_CLICK, 0, 0);
     return 0;
 }
 
@@ -196,8 +212,11 @@ int main(int argc, char* argv[])
     }
     if (mode == "configure" && argc == 3)
         return Configure(argv[2]);
-    if (mode == "password" && argc == 3)
-        return Password(argv[2]);
-    std::fprintf(stderr, "usage: saver-host preview SCR [colon] SECONDS | configure SCR | password SCR\n");
+    if (mode == "password" && argc == 4)
+        return Password(argv[2], argv[3]);
+    if (mode == "unlock" && argc == 3)
+        return Unlock(argv[2]);
+    std::fprintf(stderr,
+                 "usage: saver-host preview SCR [colon] SECONDS | configure SCR | password SCR NEW | unlock PASSWORD\n");
     return 2;
 }
