@@ -109,13 +109,21 @@ mkdir -p "$appdata/Pockmark"
 printf '[ScreenSaver.Pockmark]\r\nMax_Bullets=5\r\nSound=0\r\n' >"$settings"
 wine "$scr" /s >"$work/saver.log" 2>&1 &
 saver=$!
-# Ten seconds of frames: five holes, the wipe on the sixth tick, holes after it.
-start=$(date +%s%N)
+# Screenshots until the screen has changed nine times (five holes, the wipe
+# on the sixth tick, holes after it), or for at most two minutes: Wine may be
+# slow on a busy machine.
+start=$(date +%s)
 n=0
-while (($(date +%s%N) - start < 10500000000)); do
-    screenshot "$(printf '%s/frames/%03d.png' "$out" "$n")"
+changes=0
+previous=
+while ((changes < 9 && $(date +%s) - start < 120)); do
+    frame=$(printf '%s/frames/%03d.png' "$out" "$n")
+    screenshot "$frame"
+    now=$(pixels "$frame")
+    [[ -n "$previous" && "$now" != "$previous" ]] && changes=$((changes + 1))
+    previous=$now
     n=$((n + 1))
-    sleep 0.12
+    sleep 0.1
 done
 kill -0 "$saver" 2>/dev/null || fail "the saver ended before any key"
 xdotool key a
@@ -145,17 +153,18 @@ mapfile -t seeds < <(python3 scripts/win32-seed.py "$work/before.ppm" "$work/fir
 ((${#seeds[@]} > 0)) || fail "no seed puts the first hole where $first shows it"
 echo "seeds that fit the first hole: ${seeds[*]}"
 
-# The native saver after 0 to 12 ticks, for a seed.
+# The native saver after 0 to $last_stage ticks, for a seed.
+last_stage=16
 native_stages() {
     local seed=$1 dir=$2
     rm -rf "$dir"
     mkdir -p "$dir/windir"
     printf '[ScreenSaver.Pockmark]\nMax_Bullets=5\nSound=0\n' >"$dir/windir/control.ini"
     : >"$dir/input"
-    for k in $(seq 0 12); do
+    for k in $(seq 0 "$last_stage"); do
         printf '%d shot stage%02d\n' $((1000 * k + 500)) "$k" >>"$dir/input"
     done
-    echo "13000 key A" >>"$dir/input"
+    echo "$((1000 * last_stage + 1000)) key A" >>"$dir/input"
     POCKMARK_DISPLAY=headless:${width}x${height} POCKMARK_TICKS=$seed POCKMARK_DESKTOP="$out/before.png" \
         POCKMARK_WINDIR="$dir/windir" POCKMARK_INPUT="$dir/input" POCKMARK_SHOT="$dir" \
         timeout 60 build/pockmark /s
@@ -165,7 +174,7 @@ native_stages() {
 classify() {
     local dir=$1
     declare -A stage_of=()
-    for k in $(seq 12 -1 0); do
+    for k in $(seq "$last_stage" -1 0); do
         stage_of[$(pixels "$dir/stage$(printf %02d "$k").png")]=$k
     done
     for frame in "$out"/frames/*.png; do
@@ -185,54 +194,49 @@ done
 [[ -n "$seed" ]] || fail "no fitting seed gives the five holes of the Wine run"
 echo "seed $seed; the screenshots show the stages: ${stages[*]}"
 
-# Stages 0 and 6 are the same picture (the desktop before any hole, and after
-# the wipe); the run goes 0 to 5, through the wipe, then 6 on. A screenshot
-# that equals no stage is a difference, unless it was taken during the wipe
-# (between the last five-hole one and the first one after it), whose frame is
-# only ever caught half drawn.
-last5=-1
-after=-1
-for i in "${!stages[@]}"; do
-    [[ "${stages[$i]}" == 5 ]] && last5=$i
-done
-for i in "${!stages[@]}"; do
-    if ((i > last5)) && [[ "${stages[$i]}" != - ]]; then
-        after=$i
-        break
-    fi
-done
-((after > last5)) || fail "no screenshot after the wipe equals the native screen"
-post_wipe=${stages[$after]}
-[[ "$post_wipe" == 0 || "$post_wipe" -ge 6 ]] || fail "the screenshot after the wipe shows stage $post_wipe"
+# The desktop itself is stage 0, and again every sixth tick (the wipe
+# uncovers it); "-" is a screenshot that equals no stage. The run must go up
+# through the stages in order. A screenshot that equals no stage is a
+# difference, unless it was taken during a wipe (after a cycle's fifth hole
+# and before the desktop shows again), which is only ever caught half drawn.
 highest=0
+pending=()
 differing=0
 for i in "${!stages[@]}"; do
     stage=${stages[$i]}
-    frame=$(printf '%s/frames/%03d.png' "$out" "$i")
     if [[ "$stage" == - ]]; then
-        if ((i > last5 && i < after)); then
-            echo "screenshot $i: taken during the wipe"
+        pending+=("$i")
+        continue
+    fi
+    if ((stage == 0 && highest % 6 != 0)); then stage=$((highest / 6 * 6 + 6)); fi
+    if ((stage == 0)); then stage=$highest; fi
+    ((stage >= highest)) || fail "screenshot $i shows stage $stage after stage $highest"
+    for j in "${pending[@]}"; do
+        if ((highest % 6 == 5 && stage == highest + 1)); then
+            echo "screenshot $j: taken during the wipe"
             continue
         fi
+        frame=$(printf '%s/frames/%03d.png' "$out" "$j")
         # The nearest stage, and a picture of where they differ.
         best=
-        for k in $(seq 0 12); do
+        for k in $(seq 0 "$last_stage"); do
             count=$(compare -metric AE "$frame" "$out/native/stage$(printf %02d "$k").png" null: 2>&1 || true)
             if [[ -z "$best" || "$count" -lt "${best%% *}" ]]; then best="$count $k"; fi
         done
-        compare "$frame" "$out/native/stage$(printf %02d "${best#* }").png" "$out/difference-$i.png" || true
-        echo "screenshot $i differs from stage ${best#* } in ${best%% *} pixels: $out/difference-$i.png"
+        compare "$frame" "$out/native/stage$(printf %02d "${best#* }").png" "$out/difference-$j.png" || true
+        echo "screenshot $j differs from stage ${best#* } in ${best%% *} pixels: $out/difference-$j.png"
         differing=$((differing + 1))
-        continue
-    fi
-    if ((i > last5)) && [[ "$stage" == 0 ]]; then stage=6; fi
-    ((stage >= highest)) || fail "screenshot $i shows stage $stage after stage $highest"
+    done
+    pending=()
     highest=$stage
 done
+((${#pending[@]} == 0)) || fail "the last screenshots (${pending[*]}) equal no stage of the native build"
 ((differing == 0)) || fail "$differing screenshots of the Wine run differ from the native build"
 ((highest >= 7)) || fail "no screenshot shows a hole after the wipe (highest stage $highest)"
-holes=$((5 + highest - 6))
-echo "zero differing pixels over $holes holes and one wipe (stages up to $highest of seed $seed)"
+holes=$((highest - highest / 6))
+wipes=$((highest / 6))
+((wipes == 1)) && wipe_word=wipe || wipe_word=wipes
+echo "zero differing pixels over $holes holes and $wipes $wipe_word (stages up to $highest of seed $seed)"
 
 step "/c:HWND: the configuration dialog, owned; OK writes the settings"
 rm -f "$settings"
