@@ -4,7 +4,7 @@
 //
 // The differences, each kept by the layer in win32/layer/:
 // - WPARAM is 16 bits, and messages reach the saver's procedures packed as
-//   Windows 3.1 packed them (WM_COMMAND, WM_HSCROLL, WM_ACTIVATE); each
+//   Windows 3.1 packed them (WM_COMMAND, WM_HSCROLL, WM_VSCROLL, WM_ACTIVATE); each
 //   exported procedure has a Win32 entry that repacks what the system sends;
 // - the exports: the module exports those entries under the procedures'
 //   names, and window classes and dialogs are given the entries;
@@ -18,6 +18,8 @@
 //   handle sent in wParam travels whole;
 // - Pen Windows is absent;
 // - sndPlaySound comes from winmm as it is;
+// - a new top-level window shows the screen that was under it, as a window
+//   that erases nothing did on Windows 3.1;
 // - the screen-saver preview: while the saver runs inside a window that the
 //   system gave (/p), that window stands for the screen.
 //
