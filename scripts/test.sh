@@ -13,6 +13,6 @@ jobs=$(nproc)
 # Under a private virtual X server, so that the tests of the real display run too.
 bash scripts/xvfb-run-tests.sh ctest --test-dir build --output-on-failure -j "$jobs"
 bash scripts/xvfb-run-tests.sh ctest --test-dir build-asan --output-on-failure -j "$jobs"
-# The Win32 screen saver under Wine, whenever mingw-w64 and Wine are installed; --win32 installs them first.
-[[ "${1:-}" != --win32 ]] || bash scripts/win32-setup.sh
+# The Win32 screen saver under Wine, whenever mingw-w64 and Wine are installed
+# (scripts/win32-setup.sh installs them).
 if command -v x86_64-w64-mingw32-g++ >/dev/null && command -v wine >/dev/null; then bash scripts/win32-test.sh; fi
