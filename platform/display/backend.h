@@ -22,6 +22,7 @@ struct InputEvent {
         KeyUp,
         ItemClick,   // a click on control `item` (part `part`) of the active dialog
         Shot,        // write the screen to the file named `part`
+        CloseRequest,  // the window system asks to close the program's window (a window manager's close)
     };
     enum Button { Left = 0, Right = 1, Middle = 2 };
 

@@ -65,6 +65,7 @@ bool SdlSettingsFromEnvironment(SdlSettings& settings, std::string& error)
 #include "sdl_input.h"
 #include "x11_connection_watch.h"
 #include "x11_desktop_grab.h"
+#include "x11_lock_keeper.h"
 #include "x11_window.h"
 
 #include <algorithm>
@@ -72,6 +73,7 @@ bool SdlSettingsFromEnvironment(SdlSettings& settings, std::string& error)
 #include <cstdint>
 #include <cstdio>
 #include <thread>
+#include <utility>
 
 namespace display {
 
@@ -219,10 +221,12 @@ private:
     SdlInput input_;
     SdlAudio audio_;
     X11ConnectionWatch watch_;
+    X11LockKeeper keeper_;
     SteadyClock::time_point lastFrame_{};
     bool exposed_ = false;
     bool grabbed_ = false;
     bool lost_ = false;
+    bool closeAsked_ = false;  // a close request not yet delivered
 };
 
 SdlBackend::SdlBackend(SdlSubsystem video, std::unique_ptr<SdlCanvas> canvas, gdi::Surface desktop, POINT pointer,
@@ -235,7 +239,8 @@ SdlBackend::SdlBackend(SdlSubsystem video, std::unique_ptr<SdlCanvas> canvas, gd
       start_(SDL_GetTicks64()),
       pacer_(screen_.width(), screen_.height(), settings.pace, canvas_->refreshHz()),
       input_(screen_.width(), screen_.height(), pointer.x, pointer.y),
-      watch_([this] { lost(false); })
+      watch_([this] { lost(false); }),
+      keeper_(inputDelivered_ ? canvas_->window() : nullptr)
 {
     // Keys come as key events; SDL's text input (and any input method) is not wanted.
     SDL_StopTextInput();
@@ -283,6 +288,8 @@ std::optional<InputEvent> SdlBackend::wait(std::optional<DWORD> deadline)
             return waitWithoutDisplay(deadline);
         if (std::optional<InputEvent> event = input_.next())
             return event;
+        if (std::exchange(closeAsked_, false))
+            return InputEvent{InputEvent::Type::CloseRequest};
         std::chrono::microseconds frame = untilNextFrame();
         if (dirty() && frame.count() == 0)
             present();
@@ -311,14 +318,15 @@ std::optional<InputEvent> SdlBackend::wait(std::optional<DWORD> deadline)
 
 void SdlBackend::handle(const SDL_Event& event)
 {
+    keeper_.handle(event);
     switch (event.type) {
     case SDL_QUIT:  // the session or the window system is ending
         lost(true);
         break;
     case SDL_WINDOWEVENT:
         switch (event.window.event) {
-        case SDL_WINDOWEVENT_CLOSE:  // someone closed the saver's window
-            lost(true);
+        case SDL_WINDOWEVENT_CLOSE:  // a window manager's close: the program decides
+            closeAsked_ = true;
             break;
         case SDL_WINDOWEVENT_EXPOSED:  // the window lost its contents: show them all again
             exposed_ = true;
@@ -388,6 +396,7 @@ void SdlBackend::grabInput(bool grab)
         takeFocus();
     SDL_SetWindowGrab(canvas_->window(), on);
     SDL_SetWindowKeyboardGrab(canvas_->window(), on);
+    keeper_.hold(grab);
     grabbed_ = grab;
 }
 
@@ -406,6 +415,8 @@ std::unique_ptr<Backend> OpenSdlBackend(SdlSettings settings, std::string& error
     SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
     // The first click on the window is a click, not only its activation.
     SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
+    // Closing the window is a request to the program, not the end of the session.
+    SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
     SdlSubsystem video(SDL_INIT_VIDEO);
     if (!video.started() || !ShowsAnything()) {
         error = "there is no X11 or Wayland display";

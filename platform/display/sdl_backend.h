@@ -10,6 +10,10 @@
 // With XSCREENSAVER_WINDOW set, the screen is drawn into that window
 // instead, at its size; xscreensaver then owns the keyboard and mouse, so no
 // input is delivered and the input is never grabbed.
+//
+// A window manager's close of the window comes out of wait() as a
+// CloseRequest; while the input is grabbed, the window is kept on top and
+// in place against other X clients (see x11_lock_keeper.h).
 #pragma once
 
 #include "backend.h"
@@ -27,8 +31,8 @@ struct SdlSettings {
     std::string desktopPath;                      // POCKMARK_DESKTOP: the picture where no desktop can be grabbed
     double pace = kDefaultPace;                   // POCKMARK_PACE, screens per second; 0 = no pacing
     std::optional<unsigned long> foreignWindow;   // XSCREENSAVER_WINDOW
-    // Called when the display or the window goes away (the window is closed,
-    // the session ends, the X connection breaks), after the input grab is
+    // Called when the display or the window goes away (the session ends, the
+    // X connection breaks, the window is destroyed), after the input grab is
     // released and "pockmark: the display went away" is written to standard
     // error. It is expected to end the program with a nonzero exit code; if
     // it returns, every later wait returns nothing, at its deadline. Without

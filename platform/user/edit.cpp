@@ -1,6 +1,7 @@
 #include "../gdi/font.h"
 #include "../gdi/look.h"
 #include "controls.h"
+#include "core_dumps.h"
 #include "focus.h"
 #include "queue.h"
 
@@ -118,6 +119,11 @@ LRESULT EditProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
         return 0;
     EditData& state = State(*window);
     switch (message) {
+    case WM_CREATE:
+        // A password will be typed here: no crash from now on may leave it in a core file.
+        if (Password(*window))
+            KeepOutOfCoreDumps();
+        return DefWindowProc(hwnd, message, wParam, lParam);
     case WM_PAINT:
         Paint(*window);
         return 0;

@@ -170,6 +170,14 @@ bool Translate(const display::InputEvent& event, MSG& msg)
         msg = MSG{target, message, event.vk, static_cast<LPARAM>(flags), 0, POINT{}};
         return true;
     }
+    case Type::CloseRequest: {
+        // As Close on the system menu: the active window decides, and may refuse.
+        HWND target = ActiveWindow();
+        if (!Find(target))
+            return false;
+        msg = MSG{target, WM_SYSCOMMAND, SC_CLOSE, 0, 0, POINT{}};
+        return true;
+    }
     case Type::ItemClick:
     case Type::Shot:
         return false;

@@ -58,6 +58,8 @@ std::string Describe(const ScriptEvent& scripted)
         return text + "item " + std::to_string(e.item) + (e.part.empty() ? "" : " " + e.part);
     case Type::Shot:
         return text + "shot " + e.part;
+    case Type::CloseRequest:  // never scripted
+        return text + "close";
     }
     return text + "?";
 }

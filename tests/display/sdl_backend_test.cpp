@@ -7,6 +7,7 @@
 #include "display/x11_desktop_grab.h"
 
 #include "display_fixtures.h"
+#include "support/x_intruder.h"
 #include "support/x_server.h"
 
 #include <SDL.h>
@@ -265,31 +266,68 @@ TEST_F(RealDisplayTest, OwnWarpIsNotReportedButOtherMovesAre)
     EXPECT_EQ(moved->y, 150);
 }
 
-TEST_F(RealDisplayTest, QuitOrClosedWindowIsTheDisplayGoingAway)
+TEST_F(RealDisplayTest, QuitIsTheDisplayGoingAway)
 {
+    std::unique_ptr<display::Backend> backend = open();
+    ASSERT_NE(backend, nullptr);
+    settle(*backend);
+    backend->grabInput(true);
+    settle(*backend);
     SDL_Event quit{};
     quit.type = SDL_QUIT;
-    SDL_Event close{};
-    close.type = SDL_WINDOWEVENT;
-    close.window.event = SDL_WINDOWEVENT_CLOSE;
-    for (const SDL_Event& gone : {quit, close}) {
-        lost_ = 0;
-        std::unique_ptr<display::Backend> backend = open();
-        ASSERT_NE(backend, nullptr);
-        settle(*backend);
-        backend->grabInput(true);
-        settle(*backend);
-        SDL_Event event = gone;
-        SDL_PushEvent(&event);
-        EXPECT_FALSE(backend->wait(std::nullopt).has_value());
-        EXPECT_EQ(lost_, 1);
-        EXPECT_TRUE(othersCanGrab()) << "the grab outlived the display";
-        // Once gone, it stays gone: waits end at their deadline, and it is not reported again.
-        DWORD deadline = backend->now() + 30;
-        EXPECT_FALSE(backend->wait(deadline).has_value());
-        EXPECT_GE(backend->now(), deadline);
-        EXPECT_EQ(lost_, 1);
+    SDL_PushEvent(&quit);
+    EXPECT_FALSE(backend->wait(std::nullopt).has_value());
+    EXPECT_EQ(lost_, 1);
+    EXPECT_TRUE(othersCanGrab()) << "the grab outlived the display";
+    // Once gone, it stays gone: waits end at their deadline, and it is not reported again.
+    DWORD deadline = backend->now() + 30;
+    EXPECT_FALSE(backend->wait(deadline).has_value());
+    EXPECT_GE(backend->now(), deadline);
+    EXPECT_EQ(lost_, 1);
+}
+
+TEST_F(RealDisplayTest, WindowManagerCloseIsARequestThatLeavesEverythingAsItWas)
+{
+    std::unique_ptr<display::Backend> backend = open();
+    ASSERT_NE(backend, nullptr);
+    backend->grabInput(true);
+    settle(*backend);
+    std::optional<::Window> window = WindowOfProcess(x_.get(), getpid());
+    ASSERT_TRUE(window.has_value());
+    // Twice: the second close is asked for as the first was.
+    for (int i = 0; i < 2; ++i) {
+        SendDeleteWindow(x_.get(), *window);
+        std::optional<InputEvent> asked = backend->wait(backend->now() + 2000);
+        ASSERT_TRUE(asked.has_value());
+        EXPECT_EQ(asked->type, Type::CloseRequest);
+        EXPECT_FALSE(backend->wait(backend->now() + 100).has_value()) << "one close made more than one request";
     }
+    EXPECT_EQ(lost_, 0);
+    EXPECT_FALSE(othersCanGrab()) << "the close let go of the input";
+}
+
+TEST_F(RealDisplayTest, WindowIsKeptOnlyWhileTheInputIsHeld)
+{
+    std::unique_ptr<display::Backend> backend = open();
+    ASSERT_NE(backend, nullptr);
+    backend->grabInput(true);
+    settle(*backend);
+    std::optional<::Window> window = WindowOfProcess(x_.get(), getpid());
+    ASSERT_TRUE(window.has_value());
+    // Another client hides it: held, it comes back with both grabs.
+    XConnection other(XOpenDisplay(nullptr));
+    XUnmapWindow(other.get(), *window);
+    XSync(other.get(), False);
+    settle(*backend);
+    EXPECT_EQ(CoverageFault(x_.get(), *window), "");
+    EXPECT_TRUE(BothGrabsHeldElsewhere(x_.get()));
+    // Released, the program no longer stands in anyone's way.
+    backend->grabInput(false);
+    XUnmapWindow(other.get(), *window);
+    XSync(other.get(), False);
+    settle(*backend);
+    EXPECT_EQ(CoverageFault(x_.get(), *window), "the window is not shown");
+    EXPECT_TRUE(othersCanGrab());
 }
 
 // The sockets open in this process.

@@ -9,7 +9,10 @@
 #include "display/x11_desktop_grab.h"
 #include "password/password.h"
 #include "support/program.h"
+#include "support/x_intruder.h"
 #include "support/x_server.h"
+
+#include <sys/wait.h>
 
 #include <chrono>
 #include <cstdlib>
@@ -87,12 +90,14 @@ protected:
         return false;
     }
 
-    void storePassword(const char* typed)
+    // Protection on with that password, and any further settings of the saver's section.
+    void storePassword(const char* typed, const std::string& settings = "")
     {
         char stored[21] = {};
         lstrcpy(stored, typed);
         NormalizePassword(stored);
-        program_.ini(std::string("[ScreenSaver.Pockmark]\nPWProtected=1\n[ScreenSaver]\nPassword=") + stored + "\n");
+        program_.ini("[ScreenSaver.Pockmark]\nPWProtected=1\n" + settings + "[ScreenSaver]\nPassword=" + stored +
+                     "\n");
     }
 
     XConnection x_;
@@ -145,6 +150,96 @@ TEST_F(RealDisplayProgram, TheRightPasswordTypedIntoTheRealPromptEndsTheSaver)
     ASSERT_EQ(std::system("xdotool type --delay 30 SeCrEt && xdotool key Return"), 0);
     EXPECT_EQ(program_.wait(pid, 10000), std::optional<int>(0));
 }
+
+// What another X client does to the locked saver's window.
+struct Intrusion {
+    const char* name;
+    void (*act)(Display* x, ::Window saver);
+};
+
+const Intrusion kIntrusions[] = {
+    {"CloseRequest", [](Display* x, ::Window saver) { SendDeleteWindow(x, saver); }},
+    {"Unmap", [](Display* x, ::Window saver) { XUnmapWindow(x, saver); }},
+    {"MoveFarAway", [](Display* x, ::Window saver) { XMoveWindow(x, saver, 5000, 5000); }},
+    {"Shrink", [](Display* x, ::Window saver) { XResizeWindow(x, saver, 200, 100); }},
+    {"OverrideRedirectOnTop", [](Display* x, ::Window) { MapOverrideRedirect(x, 100, 80, 400, 300); }},
+};
+
+bool Running(int pid)
+{
+    int status = 0;
+    return waitpid(pid, &status, WNOHANG) == 0;
+}
+
+class LockedScreen : public RealDisplayProgram, public ::testing::WithParamInterface<Intrusion> {
+protected:
+    // Whether, within timeoutMs, window covers the screen on top and
+    // another client's grabs of the keyboard and the pointer are refused.
+    bool locked(::Window window, int timeoutMs, std::string& fault)
+    {
+        auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+        for (;;) {
+            fault = CoverageFault(x_.get(), window);
+            if (fault.empty() && !BothGrabsHeldElsewhere(x_.get()))
+                fault = "the keyboard or the pointer is free to grab";
+            if (fault.empty() || std::chrono::steady_clock::now() > until)
+                return fault.empty();
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+    }
+};
+
+TEST_P(LockedScreen, ComesBackAtOnceAndOnlyThePasswordEndsIt)
+{
+    // No sounds and no black-out in the few seconds of the test: each holds up the saver a while.
+    storePassword("secret", "Sound=0\nMax_Bullets=10\n");
+    int pid = program_.start("/s", "");
+    std::optional<::Window> saver;
+    for (int i = 0; i < 100 && !(saver = WindowOfProcess(x_.get(), pid)); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    ASSERT_TRUE(saver.has_value()) << "the saver's window did not show";
+    std::string fault;
+    ASSERT_TRUE(locked(*saver, 5000, fault)) << "before: " << fault;
+    // The window system's focus changes of the start are over (SDL answers them some time later).
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+
+    XConnection intruder(XOpenDisplay(nullptr));
+    ASSERT_TRUE(intruder);
+    GetParam().act(intruder.get(), *saver);
+    XSync(intruder.get(), False);
+    EXPECT_TRUE(locked(*saver, 1000, fault)) << "within a second: " << fault;
+    // And it stays so.
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    EXPECT_TRUE(locked(*saver, 0, fault)) << "a moment later: " << fault;
+    ASSERT_TRUE(Running(pid)) << "the saver ended";
+
+    // Keys typed at the intruder's own focused window go to the saver's prompt instead.
+    ::Window own = XCreateSimpleWindow(intruder.get(), DefaultRootWindow(intruder.get()), 0, 0, 80, 60, 0, 0, 0);
+    XSelectInput(intruder.get(), own, KeyPressMask | KeyReleaseMask);
+    XMapWindow(intruder.get(), own);
+    XSync(intruder.get(), False);
+    XSetInputFocus(intruder.get(), own, RevertToParent, CurrentTime);
+    XSync(intruder.get(), False);
+    moveThePointer();
+    ASSERT_TRUE(promptShows());
+    ASSERT_EQ(std::system("xdotool type --delay 30 wrong"), 0);
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    XSync(intruder.get(), False);
+    XEvent typed;
+    EXPECT_FALSE(XCheckWindowEvent(intruder.get(), own, KeyPressMask | KeyReleaseMask, &typed))
+        << "a key reached the intruder's window";
+    EXPECT_TRUE(Running(pid)) << "the saver ended without the password";
+    EXPECT_TRUE(locked(*saver, 0, fault)) << "with the prompt up: " << fault;
+    // Only the password ends it, and it ends as a saver does.
+    ASSERT_EQ(std::system("xdotool key BackSpace BackSpace BackSpace BackSpace BackSpace && "
+                          "xdotool type --delay 30 secret && xdotool key Return"),
+              0);
+    EXPECT_EQ(program_.wait(pid, 10000), std::optional<int>(0));
+    EXPECT_EQ(program_.readFile("run1/stderr.txt"), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(Intrusions, LockedScreen, ::testing::ValuesIn(kIntrusions),
+                         [](const ::testing::TestParamInfo<Intrusion>& info) { return info.param.name; });
 
 }  // namespace
 
