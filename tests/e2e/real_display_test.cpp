@@ -151,6 +151,24 @@ TEST_F(RealDisplayProgram, TheRightPasswordTypedIntoTheRealPromptEndsTheSaver)
     EXPECT_EQ(program_.wait(pid, 10000), std::optional<int>(0));
 }
 
+TEST_F(RealDisplayProgram, AWindowManagersCloseCancelsTheConfigurationDialog)
+{
+    const std::string settings = "[ScreenSaver.Pockmark]\nMax_Bullets=7\n";
+    program_.ini(settings);
+    int pid = program_.start("/c", "");
+    std::optional<::Window> window;
+    for (int i = 0; i < 100 && !(window = WindowOfProcess(x_.get(), pid)); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    ASSERT_TRUE(window.has_value()) << "the program's window did not show";
+    // Once the dialog is drawn, it is the active window.
+    screenWithHoles();
+    SendDeleteWindow(x_.get(), *window);
+    // As Cancel: the dialog ends, the settings stay, and the display did not go away.
+    EXPECT_EQ(program_.wait(pid, 5000), std::optional<int>(1));
+    EXPECT_EQ(program_.readFile("run1/stderr.txt"), "");
+    EXPECT_EQ(program_.readFile("windows/control.ini"), settings);
+}
+
 // What another X client does to the locked saver's window.
 struct Intrusion {
     const char* name;
