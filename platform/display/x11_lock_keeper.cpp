@@ -144,9 +144,9 @@ void X11LockKeeper::Keeper::handle(const SDL_Event& event)
 {
     if (!holding_)
         return;
-    // SDL answers some changes itself, after the keeper has seen them (it
-    // hides a full-screen window that was unmapped, and lets go of the grabs
-    // without the focus): these come after its answer.
+    // SDL answers some changes itself, after the keeper has seen them (its
+    // full-screen handling of a window hidden or moved; letting go of the
+    // grabs when it loses the focus): the keeper looks again after SDL.
     bool undone = false;
     if (event.type == SDL_WINDOWEVENT) {
         switch (event.window.event) {
