@@ -3,7 +3,7 @@
 // icon-image reader as LoadIcon would give them.
 #include "check.h"
 
-#include "kernel/icon_image.h"
+#include "gdi/icon_image.h"
 #include "rc/encode.h"
 
 #include <cstdint>
@@ -15,7 +15,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         rc::IconResources icon = rc::EncodeIcon(file, 1, {"pockmark.ico", 0});
         fuzz::Expect(icon.group.size() == 6 + 14 * icon.images.size(), "a group entry for every image");
         for (const rc::Bytes& image : icon.images)
-            kernel::DecodeIconImage(image);
+            gdi::DecodeIconImage(image);
     } catch (const rc::SourceError&) {
     }
     return 0;

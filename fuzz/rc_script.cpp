@@ -1,13 +1,15 @@
 // The resource compiler's script (.rc) reader and the encoders of what it
-// reads: any text. A mistake is reported as "file:line: message", never
-// otherwise, and every dialog it encodes reads back, as DialogBox reads it,
-// as the script gave it.
+// reads: any text, as a script in a folder of its own that may include the
+// project's resource headers. A mistake is reported as "file:line: message",
+// never otherwise, and every dialog it encodes reads back, as DialogBox reads
+// it, as the script gave it.
 #include "check.h"
+#include "scratch_file.h"
 
 #include "kernel/dialog_template.h"
+#include "kernel/strings.h"
 #include "rc/encode.h"
 #include "rc/script.h"
-#include "rc/text.h"
 
 #include <cstdint>
 
@@ -32,7 +34,7 @@ void ExpectReadsBack(const rc::DialogStatement& dialog, const rc::Bytes& encoded
         Expect(item.x == control.x && item.y == control.y && item.cx == control.cx && item.cy == control.cy,
                "a control's place");
         Expect(item.id == control.id && item.style == control.style, "a control's id and style");
-        Expect(item.text == control.text && rc::Upper(item.className) == rc::Upper(control.className),
+        Expect(item.text == control.text && kernel::UpperText(item.className) == kernel::UpperText(control.className),
                "a control's text and class");
     }
 }
@@ -41,13 +43,18 @@ void ExpectReadsBack(const rc::DialogStatement& dialog, const rc::Bytes& encoded
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
+    // Never written: only its folder, which is empty, is looked in.
+    static const fuzz::ScratchFile file("module.rc");
     try {
-        rc::ResourceScript script = rc::ParseScript("module.rc", std::string(reinterpret_cast<const char*>(data), size));
+        rc::ResourceScript script = rc::ParseScript(file.path(), std::string(reinterpret_cast<const char*>(data), size),
+                                                    {POCKMARK_RESOURCES_DIR});
         rc::EncodeStringBlocks(script.strings);
         for (const rc::DialogStatement& dialog : script.dialogs)
             ExpectReadsBack(dialog, rc::EncodeDialog(dialog));
     } catch (const rc::SourceError& error) {
-        fuzz::Expect(std::string_view(error.what()).starts_with("module.rc:"), "an error names the file");
+        std::string_view message = error.what();
+        fuzz::Expect(message.starts_with(file.path() + ":") || message.starts_with(POCKMARK_RESOURCES_DIR "/"),
+                     "an error names the script or a header");
     }
     return 0;
 }
