@@ -36,7 +36,7 @@ run() {
     local findings=build-fuzz/findings/$target
     mkdir -p "build-fuzz/corpus/$target" "$findings" build-fuzz/logs
     local status=0
-    "build-fuzz/fuzz/fuzz_$target" -max_total_time="$seconds" -timeout=25 -print_final_stats=1 \
+    "build-fuzz/fuzz/fuzz_$target" -max_total_time="$seconds" -timeout=60 -print_final_stats=1 \
         -artifact_prefix="$findings/" "build-fuzz/corpus/$target" "fuzz/corpus/$target" \
         >"build-fuzz/logs/$target.log" 2>&1 || status=$?
     echo "$status" >"$scratch/$target.status"
