@@ -9,7 +9,8 @@ packages=(build-essential cmake ninja-build pkg-config git
           libgtest-dev libgmock-dev libbenchmark-dev
           libsdl2-dev libfreetype-dev libpng-dev libx11-dev
           fonts-liberation fonts-dejavu-core
-          xvfb xdotool x11-apps)
+          xvfb xdotool x11-apps
+          clang-14 libclang-rt-14-dev)
 missing=()
 for package in "${packages[@]}"; do
     dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed" || missing+=("$package")

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Sets everything up, then builds and runs the whole test suite twice: as it
-# ships, and under AddressSanitizer and UndefinedBehaviorSanitizer.
+# ships, and under AddressSanitizer and UndefinedBehaviorSanitizer; then runs
+# each fuzz target for 30 seconds.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -13,6 +14,7 @@ jobs=$(nproc)
 # Under a private virtual X server, so that the tests of the real display run too.
 bash scripts/xvfb-run-tests.sh ctest --test-dir build --output-on-failure -j "$jobs"
 bash scripts/xvfb-run-tests.sh ctest --test-dir build-asan --output-on-failure -j "$jobs"
+bash scripts/fuzz.sh 30
 # The Win32 screen saver under Wine, whenever mingw-w64 and Wine are installed
 # (scripts/win32-setup.sh installs them).
 if command -v x86_64-w64-mingw32-g++ >/dev/null && command -v wine >/dev/null; then bash scripts/win32-test.sh; fi
