@@ -134,8 +134,9 @@ POCKMARK_DISPLAY=headless:320x240 POCKMARK_INPUT=docs/example-script.txt POCKMAR
     fail "the headless-only build does not run headless"
 
 expect 0 "bash scripts/check-hack-copies.sh build 1000"
+tail -1 "$work/out.txt" >&2
 expect 0 "bash scripts/measure-idle-cpu.sh build 60"
-cat "$work/out.txt" >&2
+tail -1 "$work/out.txt" >&2
 
 if ((failures)); then
     exit 1
