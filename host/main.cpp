@@ -3,6 +3,8 @@
 #include "host/entry.h"
 #include "resources/pockmark_module.h"
 
+#include <cstdio>
+#include <cstdlib>
 #include <string>
 
 int main(int argc, char* argv[])
@@ -12,6 +14,15 @@ int main(int argc, char* argv[])
         if (i > 1)
             commandLine += ' ';
         commandLine += argv[i];
+    }
+    // xscreensaver's window takes the saver alone: a configuration dialog there
+    // could not be answered, and would be the user's own settings. Its hack,
+    // pockmark-hack, runs the saver with the settings made in xscreensaver.
+    if (const char* window = std::getenv("XSCREENSAVER_WINDOW");
+        window && *window && ChooseMode(commandLine.data()) != SaverMode::RunSaver) {
+        std::fprintf(stderr, "pockmark: xscreensaver runs Pockmarks as pockmark-hack, not as pockmark \"%s\"\n",
+                     commandLine.c_str());
+        return 1;
     }
     PLATFORMSTART start;
     if (!StartPlatform(&PockmarkModule, &start))

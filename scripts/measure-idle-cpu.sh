@@ -14,7 +14,12 @@ program="$build/pockmark"
 command -v Xvfb >/dev/null || { echo "$0: Xvfb is not installed (scripts/setup.sh installs it)" >&2; exit 2; }
 
 work=$(mktemp -d)
-display=:$((90 + RANDOM % 9))
+# The first display number from :90 up that no X server holds.
+number=90
+while [[ -e /tmp/.X${number}-lock || -e /tmp/.X11-unix/X${number} ]]; do
+    number=$((number + 1))
+done
+display=:$number
 server=
 saver=
 cleanup() {
@@ -28,6 +33,12 @@ trap cleanup EXIT
 Xvfb "$display" -screen 0 1920x1080x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
 server=$!
 for _ in $(seq 50); do [[ -S "/tmp/.X11-unix/X${display#:}" ]] && break; sleep 0.1; done
+# Another server that took the number meanwhile would be measured on instead.
+if ! kill -0 "$server" 2>/dev/null || [[ ! -S "/tmp/.X11-unix/X${display#:}" ]]; then
+    echo "$0: display $display is taken by another X server (or Xvfb did not start); not measuring" >&2
+    server=
+    exit 1
+fi
 
 DISPLAY=$display SDL_AUDIODRIVER=dummy POCKMARK_WINDIR="$work" XDG_RUNTIME_DIR="$work" "$program" /s &
 saver=$!

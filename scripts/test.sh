@@ -15,6 +15,10 @@ jobs=$(nproc)
 bash scripts/xvfb-run-tests.sh ctest --test-dir build --output-on-failure -j "$jobs"
 bash scripts/xvfb-run-tests.sh ctest --test-dir build-asan --output-on-failure -j "$jobs"
 bash scripts/fuzz.sh 30
+# What a user and a packager meet: the install, several monitors, the README's commands.
+bash scripts/check-install.sh build
+bash scripts/xvfb-run-tests.sh bash scripts/check-multihead.sh build
+bash scripts/check-readme.sh
 # The Win32 screen saver under Wine, whenever mingw-w64 and Wine are installed
 # (scripts/win32-setup.sh installs them).
 if command -v x86_64-w64-mingw32-g++ >/dev/null && command -v wine >/dev/null; then bash scripts/win32-test.sh; fi

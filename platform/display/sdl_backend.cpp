@@ -65,7 +65,9 @@ bool SdlSettingsFromEnvironment(SdlSettings& settings, std::string& error)
 #include "sdl_input.h"
 #include "x11_connection_watch.h"
 #include "x11_desktop_grab.h"
+#include "x11_heads.h"
 #include "x11_lock_keeper.h"
+#include "x11_screenshot.h"
 #include "x11_window.h"
 
 #include <algorithm>
@@ -74,6 +76,7 @@ bool SdlSettingsFromEnvironment(SdlSettings& settings, std::string& error)
 #include <cstdio>
 #include <thread>
 #include <utility>
+#include <vector>
 
 namespace display {
 
@@ -84,16 +87,24 @@ using SteadyClock = std::chrono::steady_clock;
 // Screen coordinates are signed 16-bit.
 constexpr int kLargestSide = 32767;
 
-// The union of every monitor's bounds.
+// The union of every monitor's bounds: SDL's, and on X11 the root window and
+// the Xinerama heads too.
 std::optional<gdi::Rect> EveryMonitor(std::string& error)
 {
+    std::vector<gdi::Rect> monitors;
     int count = SDL_GetNumVideoDisplays();
-    std::optional<gdi::Rect> area;
     for (int i = 0; i < count; ++i) {
         SDL_Rect bounds{};
-        if (SDL_GetDisplayBounds(i, &bounds) != 0 || bounds.w < 1 || bounds.h < 1)
+        if (SDL_GetDisplayBounds(i, &bounds) == 0)
+            monitors.push_back(gdi::Rect{bounds.x, bounds.y, bounds.x + bounds.w, bounds.y + bounds.h});
+    }
+    if (std::string_view(SDL_GetCurrentVideoDriver()) == "x11")
+        for (const gdi::Rect& head : X11Heads())
+            monitors.push_back(head);
+    std::optional<gdi::Rect> area;
+    for (const gdi::Rect& monitor : monitors) {
+        if (monitor.empty())
             continue;
-        gdi::Rect monitor{bounds.x, bounds.y, bounds.x + bounds.w, bounds.y + bounds.h};
         area = !area ? monitor
                      : gdi::Rect{std::min(area->left, monitor.left), std::min(area->top, monitor.top),
                                  std::max(area->right, monitor.right), std::max(area->bottom, monitor.bottom)};
@@ -170,6 +181,16 @@ gdi::Surface DesktopUnder(const gdi::Rect& area, const std::string& path)
     std::fprintf(stderr, "pockmark: %s; showing %s instead\n", error.c_str(),
                  path.empty() ? "the default desktop" : path.c_str());
     return StandInDesktop(area.width(), area.height(), path);
+}
+
+// xscreensaver's window already covers the desktop: the picture it kept of it
+// before, else the stand-in.
+gdi::Surface DesktopUnderXscreensaver(unsigned long window, int width, int height, const std::string& path)
+{
+    std::string error;
+    if (std::optional<gdi::Surface> screenshot = XscreensaverScreenshot(window, error))
+        return std::move(*screenshot);
+    return StandInDesktop(width, height, path);
 }
 
 }  // namespace
@@ -427,14 +448,14 @@ std::unique_ptr<Backend> OpenSdlBackend(SdlSettings settings, std::string& error
     std::unique_ptr<SdlCanvas> canvas;
     gdi::Surface desktop;
     if (settings.foreignWindow) {
-        // xscreensaver's window already covers the desktop, so there is none to grab.
         bool x11 = std::string_view(SDL_GetCurrentVideoDriver()) == "x11";
         if (x11 && !X11WindowUsable(*settings.foreignWindow, error))
             return nullptr;
         canvas = SdlCanvas::Adopt(*settings.foreignWindow, error);
         if (!canvas || !SizeFits(canvas->width(), canvas->height(), error))
             return nullptr;
-        desktop = StandInDesktop(canvas->width(), canvas->height(), settings.desktopPath);
+        desktop = DesktopUnderXscreensaver(*settings.foreignWindow, canvas->width(), canvas->height(),
+                                           settings.desktopPath);
     } else {
         std::optional<gdi::Rect> area = EveryMonitor(error);
         if (!area || !SizeFits(area->width(), area->height(), error))

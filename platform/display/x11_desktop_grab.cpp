@@ -2,7 +2,7 @@
 
 #ifdef POCKMARK_HAVE_X11
 
-#include "x11_connection.h"
+#include "x11_drawable_grab.h"
 
 #include <bit>
 #include <memory>
@@ -56,36 +56,51 @@ std::optional<gdi::Surface> GrabX11Desktop(const gdi::Rect& area, std::string& e
         error = "cannot connect to the X display to grab the desktop";
         return std::nullopt;
     }
-    ::Window root = DefaultRootWindow(display.get());
-    XWindowAttributes attributes{};
-    if (!XGetWindowAttributes(display.get(), root, &attributes) || !attributes.visual) {
-        error = "cannot read the X root window's size";
-        return std::nullopt;
+    return GrabX11Drawable(display.get(), DefaultRootWindow(display.get()), area, error);
+}
+
+std::optional<gdi::Surface> GrabX11Drawable(Display* display, Drawable drawable, const gdi::Rect& area,
+                                            std::string& error)
+{
+    ::Window root = 0;
+    int left = 0;
+    int top = 0;
+    unsigned width = 0;
+    unsigned height = 0;
+    unsigned border = 0;
+    unsigned depth = 0;
+    {
+        X11ErrorTrap trap(display);
+        if (!XGetGeometry(display, drawable, &root, &left, &top, &width, &height, &border, &depth) || trap.failed()) {
+            error = "cannot read the size of the X desktop's picture";
+            return std::nullopt;
+        }
     }
-    if (attributes.visual->c_class != TrueColor) {
+    Visual* visual = DefaultVisual(display, DefaultScreen(display));
+    if (visual->c_class != TrueColor || static_cast<int>(depth) != DefaultDepth(display, DefaultScreen(display))) {
         error = "the X screen is not true colour, so its desktop cannot be grabbed";
         return std::nullopt;
     }
     gdi::Surface picture(area.width(), area.height());
-    gdi::Rect onRoot = area.intersected(gdi::Rect{0, 0, attributes.width, attributes.height});
-    if (onRoot.empty())
+    gdi::Rect inside = area.intersected(gdi::Rect{0, 0, static_cast<int>(width), static_cast<int>(height)});
+    if (inside.empty())
         return picture;
 
-    X11ErrorTrap trap(display.get());
-    ImagePtr image(XGetImage(display.get(), root, onRoot.left, onRoot.top, static_cast<unsigned>(onRoot.width()),
-                             static_cast<unsigned>(onRoot.height()), AllPlanes, ZPixmap));
+    X11ErrorTrap trap(display);
+    ImagePtr image(XGetImage(display, drawable, inside.left, inside.top, static_cast<unsigned>(inside.width()),
+                             static_cast<unsigned>(inside.height()), AllPlanes, ZPixmap));
     if (!image || trap.failed()) {
         error = "the X server would not give the desktop's pixels";
         return std::nullopt;
     }
-    Channel red(image->red_mask ? image->red_mask : attributes.visual->red_mask);
-    Channel green(image->green_mask ? image->green_mask : attributes.visual->green_mask);
-    Channel blue(image->blue_mask ? image->blue_mask : attributes.visual->blue_mask);
-    int offsetX = onRoot.left - area.left;
-    int offsetY = onRoot.top - area.top;
-    for (int y = 0; y < onRoot.height(); ++y) {
+    Channel red(image->red_mask ? image->red_mask : visual->red_mask);
+    Channel green(image->green_mask ? image->green_mask : visual->green_mask);
+    Channel blue(image->blue_mask ? image->blue_mask : visual->blue_mask);
+    int offsetX = inside.left - area.left;
+    int offsetY = inside.top - area.top;
+    for (int y = 0; y < inside.height(); ++y) {
         gdi::Pixel* row = picture.row(y + offsetY) + offsetX;
-        for (int x = 0; x < onRoot.width(); ++x) {
+        for (int x = 0; x < inside.width(); ++x) {
             unsigned long pixel = XGetPixel(image.get(), x, y);
             row[x] = gdi::MakePixel(red.eightBit(pixel), green.eightBit(pixel), blue.eightBit(pixel));
         }

@@ -1,46 +1,152 @@
 // The xscreensaver hack: its options become the settings of a Windows
-// directory of its own, and the saver runs with them.
+// directory of its own, the saver runs with them, and copies started together
+// (one per monitor) never meet.
 #include "support/program.h"
 
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <sstream>
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <filesystem>
+#include <string>
+#include <thread>
+#include <vector>
 
 namespace {
 
-std::string Read(const std::string& path)
+const std::string kUserIni = "[ScreenSaver]\nPassword=SECREQ\n[ScreenSaver.Pockmark]\nMax_Bullets=9\nPWProtected=1\n";
+
+// What the saver read of a setting, from its trace.
+std::string SettingRead(const ProgramRun& run, const std::string& key)
 {
-    std::ifstream in(path);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
+    std::string call = "GetPrivateProfileInt(\"ScreenSaver.Pockmark\", \"" + key + "\"";
+    for (const std::string& line : run.trace)
+        if (line.find(call) != std::string::npos)
+            return line.substr(line.rfind("= ") + 2);
+    return "not read";
+}
+
+// The hack's own folders still left in the runtime folder.
+std::vector<std::string> LeftOver(const Program& program)
+{
+    std::vector<std::string> left;
+    for (const auto& entry : std::filesystem::directory_iterator(program.folder() + "/runtime"))
+        if (entry.path().filename().string().starts_with("pockmark-hack."))
+            left.push_back(entry.path().filename().string());
+    return left;
 }
 
 struct HackCase {
     const char* options;
-    const char* ini;
+    const char* holes;
+    const char* sound;
 };
 
 class XscreensaverHack : public ::testing::TestWithParam<HackCase> {};
 
-TEST_P(XscreensaverHack, TurnsItsOptionsIntoSettingsAndRunsTheSaver)
+TEST_P(XscreensaverHack, TurnsItsOptionsIntoSettingsAndLeavesTheUsersAlone)
 {
     Program program;
-    program.executable(POCKMARK_HACK).env("XDG_CONFIG_HOME", program.folder() + "/config");
-    // The user's own control.ini stays as it was.
-    program.ini("[ScreenSaver]\nPassword=SECREQ\n");
+    program.executable(POCKMARK_HACK).ini(kUserIni);
     ProgramRun run = program.run(GetParam().options, "1500 key Space\n");
     EXPECT_EQ(run.exitCode, 0) << run.errors;
-    EXPECT_EQ(Read(program.folder() + "/config/pockmark/xscreensaver/control.ini"), GetParam().ini);
-    EXPECT_EQ(run.ini, "[ScreenSaver]\nPassword=SECREQ\n");
+    EXPECT_EQ(SettingRead(run, "Max_Bullets"), GetParam().holes);
+    EXPECT_EQ(SettingRead(run, "Sound"), GetParam().sound);
+    // Protection is xscreensaver's: the user's PWProtected=1 does not reach the hack.
+    EXPECT_EQ(SettingRead(run, "PWProtected"), "0");
+    EXPECT_EQ(run.ini, kUserIni);
+    EXPECT_EQ(LeftOver(program), std::vector<std::string>{});
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Options, XscreensaverHack,
-    ::testing::Values(HackCase{"-root", "[ScreenSaver.Pockmark]\nMax_Bullets=5\nSound=0\nPWProtected=0\n"},
-                      HackCase{"-root -holes 3 -sound", "[ScreenSaver.Pockmark]\nMax_Bullets=3\nSound=1\nPWProtected=0\n"},
-                      HackCase{"-holes x;rm -sound -no-sound",
-                               "[ScreenSaver.Pockmark]\nMax_Bullets=5\nSound=0\nPWProtected=0\n"}));
+INSTANTIATE_TEST_SUITE_P(Options, XscreensaverHack,
+                         ::testing::Values(HackCase{"--root", "5", "0"}, HackCase{"-root", "5", "0"},
+                                           HackCase{"--root --holes 3 --sound", "3", "1"},
+                                           HackCase{"-root -holes 7 -sound", "7", "1"},
+                                           HackCase{"--holes x;rm --sound --no-sound", "5", "0"},
+                                           HackCase{"--holes 12", "12", "0"}, HackCase{"--sound --holes", "5", "1"},
+                                           HackCase{"--window-id", "5", "0"}));
+
+// xscreensaver starts one copy per monitor at the same moment. Each copy here
+// has holes of its own, so a copy reading another's settings shows.
+TEST(XscreensaverHackCopies, EightAtOnceNeverFailNorMeet)
+{
+    constexpr int kCopies = 8;
+    constexpr int kRounds = 100;
+    Program program;
+    program.executable(POCKMARK_HACK).ini(kUserIni);
+    int failures = 0;
+    for (int round = 0; round < kRounds && failures == 0; ++round) {
+        std::vector<int> pids;
+        for (int copy = 0; copy < kCopies; ++copy)
+            pids.push_back(program.start("--root --holes " + std::to_string(copy + 1) + " --window-id " +
+                                             std::to_string(0x400001 + copy),
+                                         "200 key Space\n"));
+        for (int copy = 0; copy < kCopies; ++copy) {
+            int exitCode = program.wait(pids[copy]);
+            std::string trace = program.readFile("run" + std::to_string(round * kCopies + copy + 1) + "/trace.txt");
+            std::string holes = "\"Max_Bullets\", 5, \"control.ini\") = " + std::to_string(copy + 1) + "\n";
+            if (exitCode != 0 || trace.find(holes) == std::string::npos) {
+                ++failures;
+                ADD_FAILURE() << "round " << round << ", copy " << copy << ": exit code " << exitCode << ", "
+                              << program.readFile("run" + std::to_string(round * kCopies + copy + 1) + "/stderr.txt");
+            }
+        }
+    }
+    EXPECT_EQ(failures, 0);
+    EXPECT_EQ(LeftOver(program), std::vector<std::string>{});
+    EXPECT_EQ(program.readFile("windows/control.ini"), kUserIni);
+}
+
+// xscreensaver ends a hack with SIGTERM: the program goes with it, and so does
+// the hack's folder.
+TEST(XscreensaverHackEnd, TerminationReachesTheProgramAndClearsUp)
+{
+    Program program;
+    program.executable(POCKMARK_HACK).env("POCKMARK_LIMIT_MS", "60000");
+    int pid = program.start("--root --window-id 0x400001", "");
+    std::string lock = program.folder() + "/runtime/pockmark-" + std::to_string(getuid()) +
+                       "-headless_640x480-0x400001.lock";
+    // Running once the program holds its lock.
+    bool running = false;
+    for (int i = 0; i < 500 && !running; ++i) {
+        int fd = open(lock.c_str(), O_RDONLY | O_CLOEXEC);
+        running = fd >= 0 && flock(fd, LOCK_EX | LOCK_NB) != 0;
+        if (fd >= 0)
+            close(fd);
+        if (!running)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    ASSERT_TRUE(running) << "the program never started";
+    kill(pid, SIGTERM);
+    std::optional<int> ended = program.wait(pid, 10000);
+    ASSERT_TRUE(ended) << "the hack outlived SIGTERM";
+    EXPECT_EQ(*ended, 128 + SIGTERM);
+    int fd = open(lock.c_str(), O_RDONLY | O_CLOEXEC);
+    ASSERT_GE(fd, 0);
+    EXPECT_EQ(flock(fd, LOCK_EX | LOCK_NB), 0) << "the program is still running";
+    close(fd);
+    EXPECT_EQ(LeftOver(program), std::vector<std::string>{});
+}
+
+// In xscreensaver's window the program runs only the saver: the programs:
+// line "pockmark -root" would otherwise open the configuration dialog there,
+// on the user's own settings.
+TEST(XscreensaverWindowOnlyTakesTheSaver, OtherCommandLinesEndWithOneLine)
+{
+    for (const char* commandLine : {"-root", "/c", ""}) {
+        Program program;
+        program.env("XSCREENSAVER_WINDOW", "0x400001").ini(kUserIni);
+        ProgramRun run = program.run(commandLine, "500 key Escape\n");
+        EXPECT_EQ(run.exitCode, 1) << commandLine;
+        EXPECT_EQ(run.errors, std::string("pockmark: xscreensaver runs Pockmarks as pockmark-hack, not as pockmark \"") +
+                                  commandLine + "\"\n");
+        EXPECT_EQ(run.ini, kUserIni);
+    }
+}
 
 }  // namespace

@@ -41,7 +41,7 @@ std::optional<TestServer> OpenTestServer(std::string& whyNot)
     return TestServer{std::move(x), std::make_unique<ServerLock>(server)};
 }
 
-void ShowOnRoot(Display* x, const gdi::Surface& picture)
+Pixmap PixmapOf(Display* x, const gdi::Surface& picture)
 {
     int screen = DefaultScreen(x);
     std::vector<gdi::Pixel> pixels = picture.pixels();
@@ -50,7 +50,7 @@ void ShowOnRoot(Display* x, const gdi::Surface& picture)
                                  static_cast<unsigned>(picture.width()), static_cast<unsigned>(picture.height()),
                                  32, 0);
     if (!image)
-        return;
+        return None;
     Pixmap pixmap = XCreatePixmap(x, DefaultRootWindow(x), static_cast<unsigned>(picture.width()),
                                   static_cast<unsigned>(picture.height()),
                                   static_cast<unsigned>(DefaultDepth(x, screen)));
@@ -60,6 +60,14 @@ void ShowOnRoot(Display* x, const gdi::Surface& picture)
     XFreeGC(x, gc);
     image->data = nullptr;  // the pixels are the vector's
     XDestroyImage(image);
+    return pixmap;
+}
+
+void ShowOnRoot(Display* x, const gdi::Surface& picture)
+{
+    Pixmap pixmap = PixmapOf(x, picture);
+    if (!pixmap)
+        return;
     XSetWindowBackgroundPixmap(x, DefaultRootWindow(x), pixmap);
     XClearWindow(x, DefaultRootWindow(x));
     XFreePixmap(x, pixmap);

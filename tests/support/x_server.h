@@ -39,6 +39,9 @@ struct TestServer {
 // scripts/xvfb-run-tests.sh) or it cannot be reached.
 std::optional<TestServer> OpenTestServer(std::string& whyNot);
 
+// A pixmap of the screen's depth holding picture; the caller frees it.
+Pixmap PixmapOf(Display* x, const gdi::Surface& picture);
+
 // Makes picture (of the screen's size) the root window's background.
 void ShowOnRoot(Display* x, const gdi::Surface& picture);
 

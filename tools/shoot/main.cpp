@@ -21,9 +21,14 @@ LRESULT ScreenProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
     return message == WM_ERASEBKGND ? 0 : DefWindowProc(window, message, wParam, lParam);
 }
 
+constexpr const char* kUsage =
+    "usage: pockmark-shoot [--seed N] [--holes K] [--size WxH] [--desktop in.png] out.png\n"
+    "  draws the holes of seed N (default 1), K of them (default 1), on a WxH screen (default 640x480)\n"
+    "  showing the default desktop or the PNG in.png, and writes it to out.png\n";
+
 int Usage()
 {
-    std::fprintf(stderr, "usage: pockmark-shoot [--seed N] [--holes K] [--size WxH] [--desktop in.png] out.png\n");
+    std::fputs(kUsage, stderr);
     return 2;
 }
 
@@ -40,6 +45,10 @@ int main(int argc, char* argv[])
     for (int i = 1; i < argc; ++i) {
         std::string arg = argv[i];
         bool hasValue = i + 1 < argc;
+        if (arg == "--help") {
+            std::fputs(kUsage, stdout);
+            return 0;
+        }
         if (arg == "--seed" && hasValue)
             seed = std::strtoul(argv[++i], nullptr, 10);
         else if (arg == "--holes" && hasValue)

@@ -1,0 +1,58 @@
+# What `cmake --install` puts where. Every path is relative to the prefix given
+# at install time (--prefix, else CMAKE_INSTALL_PREFIX), under DESTDIR when set.
+include(GNUInstallDirs)
+
+# Where xscreensaver looks for hacks and for their settings files. With the
+# prefix /usr these are Debian's own folders; a packager for another layout
+# sets them (relative to the prefix, or absolute).
+set(POCKMARK_XSCREENSAVER_HACKDIR "${CMAKE_INSTALL_LIBEXECDIR}/xscreensaver" CACHE STRING
+    "Where xscreensaver's hacks go (Debian: libexec/xscreensaver under /usr)")
+set(POCKMARK_XSCREENSAVER_CONFIGDIR "${CMAKE_INSTALL_DATADIR}/xscreensaver/config" CACHE STRING
+    "Where xscreensaver's hack settings files go (Debian: share/xscreensaver/config under /usr)")
+
+# The program, its help file where the help engine looks (bin/../share/pockmark),
+# the configuration in the desktop's menu with its icon, the manual page.
+install(TARGETS pockmark RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+install(FILES resources/control.hlp DESTINATION ${CMAKE_INSTALL_DATADIR}/pockmark)
+install(FILES resources/pockmark.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+install(FILES ${generated}/pockmark.png DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/32x32/apps)
+install(FILES docs/pockmark.6 docs/pockmark-hack.6 DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
+install(FILES LICENSE DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/pockmark)
+
+# The icon as the desktop's theme wants it: a 32 x 32 PNG of icon 100.
+add_custom_command(
+    OUTPUT ${generated}/pockmark.png
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${generated}
+    COMMAND pockmark-icon --png ${generated}/pockmark.png
+    DEPENDS pockmark-icon
+    COMMENT "Drawing the icon for the desktop's icon theme")
+add_custom_target(pockmark-icon-png ALL DEPENDS ${generated}/pockmark.png)
+
+# The hack, under a name that only it has: the program path is written into it
+# when it is installed, so that it runs the program of the same install
+# whatever prefix that was given.
+install(FILES resources/xscreensaver/pockmark-hack.xml DESTINATION ${POCKMARK_XSCREENSAVER_CONFIGDIR})
+set(hack_template ${CMAKE_CURRENT_SOURCE_DIR}/resources/xscreensaver/pockmark-hack.sh.in)
+# Written in a folder of its own for each destination, so that installs into
+# two places at once do not meet.
+install(CODE "
+    set(bindir \"${CMAKE_INSTALL_BINDIR}\")
+    if(NOT IS_ABSOLUTE \"\${bindir}\")
+        set(bindir \"\${CMAKE_INSTALL_PREFIX}/\${bindir}\")
+    endif()
+    set(hackdir \"${POCKMARK_XSCREENSAVER_HACKDIR}\")
+    if(NOT IS_ABSOLUTE \"\${hackdir}\")
+        set(hackdir \"\${CMAKE_INSTALL_PREFIX}/\${hackdir}\")
+    endif()
+    set(POCKMARK_PROGRAM \"\${bindir}/pockmark\")
+    string(MD5 destination \"\$ENV{DESTDIR}\${hackdir}\")
+    set(hack \"${CMAKE_CURRENT_BINARY_DIR}/install-time/\${destination}/pockmark-hack\")
+    configure_file(\"${hack_template}\" \"\${hack}\" @ONLY)
+    file(INSTALL DESTINATION \"\${hackdir}\" TYPE PROGRAM FILES \"\${hack}\")
+")
+
+# The same hack for the tests, running the program of this build tree.
+file(READ ${hack_template} hack)
+string(REPLACE "@POCKMARK_PROGRAM@" "$<TARGET_FILE:pockmark>" hack "${hack}")
+file(GENERATE OUTPUT ${generated}/pockmark-hack CONTENT "${hack}"
+     FILE_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)

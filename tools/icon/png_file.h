@@ -1,0 +1,14 @@
+// The icon as a 32 x 32 PNG with an alpha channel, for the desktop's icon
+// theme: the same pixels as the .ico, its transparent pixels clear.
+#pragma once
+
+#include "picture.h"
+
+#include <string>
+
+namespace icon {
+
+// False, with libpng's reason, when the file cannot be written.
+bool WritePngFile(const Picture& picture, const std::string& path, std::string& error);
+
+}  // namespace icon
