@@ -59,6 +59,7 @@ bool SdlSettingsFromEnvironment(SdlSettings& settings, std::string& error)
 #include "desktop.h"
 #include "pacing.h"
 #include "sdl_audio.h"
+#include "sdl_bell.h"
 #include "sdl_canvas.h"
 #include "sdl_damage.h"
 #include "sdl_handles.h"
@@ -194,6 +195,11 @@ public:
     void warpCursor(int x, int y) override;
     void showCursor(bool shown) override { SDL_ShowCursor(shown ? SDL_ENABLE : SDL_DISABLE); }
     void grabInput(bool grab) override;
+    void beep() override
+    {
+        if (!lost_)
+            RingBell(canvas_->window());
+    }
     POINT initialCursor() override { return input_.position(); }
 
 private:
@@ -237,8 +243,8 @@ SdlBackend::SdlBackend(SdlSubsystem video, std::unique_ptr<SdlCanvas> canvas, gd
       input_(screen_.width(), screen_.height(), pointer.x, pointer.y),
       watch_([this] { lost(false); })
 {
-    // Keys come as key events; SDL's text input (and any input method) is not wanted.
-    SDL_StopTextInput();
+    // Keys come as key events, and what they type as SDL's text input.
+    SDL_StartTextInput();
     if (inputDelivered_)
         takeFocus();
     damage_.add(screen_.bounds());
@@ -297,7 +303,10 @@ std::optional<InputEvent> SdlBackend::wait(std::optional<DWORD> deadline)
         SDL_Event event;
         int got = timeoutMs ? SDL_WaitEventTimeout(&event, *timeoutMs) : SDL_WaitEvent(&event);
         if (got) {
-            handle(event);
+            // Everything that came together is taken together, so that a key's text joins its press.
+            do
+                handle(event);
+            while (SDL_PollEvent(&event));
             continue;
         }
         if (!timeoutMs) {  // waiting without a timeout failed: the event queue is gone
@@ -333,6 +342,7 @@ void SdlBackend::handle(const SDL_Event& event)
         break;
     case SDL_KEYDOWN:
     case SDL_KEYUP:
+    case SDL_TEXTINPUT:
     case SDL_MOUSEMOTION:
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP:  // input, unless xscreensaver owns it
