@@ -28,6 +28,7 @@ struct Queue {
     bool alt = false;
     WORD buttons = 0;  // MK_ flags of the buttons held
     POINT reported{};  // where the last WM_MOUSEMOVE said the cursor was
+    HWND under = 0;    // the window that was last told the cursor is over it
     // The last button press, for telling a double click.
     DWORD lastPressTime = 0;
     int lastPressButton = -1;
@@ -95,18 +96,21 @@ bool Translate(const display::InputEvent& event, MSG& msg)
     case Type::MouseMove: {
         if (!event.fromCursor)
             TrackCursor(event.x, event.y);
+        // The window under a still cursor hears of it too when it is another than before.
         POINT at = CursorPosition();
-        if (at.x == q.reported.x && at.y == q.reported.y)
+        Window* target = PointerTarget(at.x, at.y);
+        HWND handle = target ? target->handle : 0;
+        if (at.x == q.reported.x && at.y == q.reported.y && handle == q.under)
             return false;
         q.reported = at;
-        Window* target = PointerTarget(at.x, at.y);
-        // A disabled window takes no pointer input.
-        if (!target || (!target->enabled() && target->handle != q.capture))
+        q.under = handle;
+        if (!target)
             return false;
+        // A disabled window sets the cursor but takes no pointer input.
+        bool disabled = !target->enabled() && handle != q.capture;
+        CallProc(*target, WM_SETCURSOR, handle, MAKELONG(static_cast<WORD>(disabled ? HTERROR : HTCLIENT), WM_MOUSEMOVE));
         // The procedures told first may destroy the target: look it up again by its handle.
-        HWND handle = target->handle;
-        CallProc(*target, WM_SETCURSOR, handle, MAKELONG(HTCLIENT, WM_MOUSEMOVE));
-        if (!(target = Find(handle)))
+        if (disabled || !(target = Find(handle)))
             return false;
         msg = MSG{target->handle, WM_MOUSEMOVE, MouseKeys(), ClientPoint(*target, at.x, at.y), 0, POINT{}};
         return true;
@@ -208,6 +212,7 @@ void ResetPointer(int x, int y)
 {
     TrackCursor(x, y);
     Q().reported = CursorPosition();
+    Q().under = 0;
 }
 
 bool ShiftDown() { return Q().shift; }

@@ -26,7 +26,9 @@ void ClearQueue();
 using ItemClickResolver = std::function<std::vector<display::InputEvent>(const display::InputEvent&)>;
 void SetItemClickResolver(ItemClickResolver resolver);
 
-// Tells the windows that the cursor moved (after SetCursorPos).
+// Tells the windows that the cursor moved (after SetCursorPos), or that the
+// window under it may have changed (one was shown, hidden, moved or
+// destroyed): the window under it then gets WM_SETCURSOR and WM_MOUSEMOVE.
 void QueueCursorMove();
 // The cursor stands at (x, y) and no window has been told of any move yet.
 void ResetPointer(int x, int y);
