@@ -229,6 +229,7 @@ private:
     bool exposed_ = false;
     bool grabbed_ = false;
     bool lost_ = false;
+    std::optional<POINT> warped_;  // where the program last moved the pointer
 };
 
 SdlBackend::SdlBackend(SdlSubsystem video, std::unique_ptr<SdlCanvas> canvas, gdi::Surface desktop, POINT pointer,
@@ -251,7 +252,16 @@ SdlBackend::SdlBackend(SdlSubsystem video, std::unique_ptr<SdlCanvas> canvas, gd
     present();
 }
 
-SdlBackend::~SdlBackend() { grabInput(false); }
+SdlBackend::~SdlBackend()
+{
+    grabInput(false);
+    // Where the program left the pointer, it stays: the last warp is made again
+    // once nothing holds the pointer any more, before the window goes.
+    if (warped_ && !lost_) {
+        SDL_WarpMouseInWindow(canvas_->window(), warped_->x, warped_->y);
+        SDL_PumpEvents();
+    }
+}
 
 void SdlBackend::damage(const gdi::Rect& area)
 {
@@ -387,6 +397,7 @@ void SdlBackend::warpCursor(int x, int y)
         return;
     SDL_WarpMouseInWindow(canvas_->window(), x, y);
     input_.warped(x, y);
+    warped_ = input_.position();
 }
 
 void SdlBackend::grabInput(bool grab)
