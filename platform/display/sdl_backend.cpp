@@ -66,6 +66,7 @@ bool SdlSettingsFromEnvironment(SdlSettings& settings, std::string& error)
 #include "sdl_input.h"
 #include "x11_connection_watch.h"
 #include "x11_desktop_grab.h"
+#include "x11_raw_keys.h"
 #include "x11_window.h"
 
 #include <algorithm>
@@ -246,8 +247,10 @@ SdlBackend::SdlBackend(SdlSubsystem video, std::unique_ptr<SdlCanvas> canvas, gd
 {
     // Keys come as key events, and what they type as SDL's text input.
     SDL_StartTextInput();
-    if (inputDelivered_)
+    if (inputDelivered_) {
+        WatchRawKeys();
         takeFocus();
+    }
     damage_.add(screen_.bounds());
     present();
 }
@@ -353,6 +356,7 @@ void SdlBackend::handle(const SDL_Event& event)
     case SDL_KEYDOWN:
     case SDL_KEYUP:
     case SDL_TEXTINPUT:
+    case SDL_SYSWMEVENT:
     case SDL_MOUSEMOTION:
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP:  // input, unless xscreensaver owns it

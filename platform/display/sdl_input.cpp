@@ -4,6 +4,7 @@
 
 #include "code_page.h"
 #include "sdl_keys.h"
+#include "x11_raw_keys.h"
 
 #include <algorithm>
 
@@ -59,6 +60,16 @@ POINT SdlInput::position() const { return POINT{static_cast<std::int16_t>(x_), s
 
 void SdlInput::translate(const SDL_Event& event)
 {
+    // The X event of a key comes just before SDL's key event for it, if SDL makes one.
+    if (std::optional<RawKey> key = RawKeyOf(event)) {
+        passRawKey();
+        raw_ = key;
+        return;
+    }
+    if (event.type == SDL_KEYDOWN || event.type == SDL_KEYUP)
+        raw_.reset();
+    else if (event.type != SDL_SYSWMEVENT)
+        passRawKey();
     switch (event.type) {
     case SDL_KEYDOWN:  // autorepeat comes as further presses, as on Windows
         key(event.key, InputEvent::Type::KeyDown);
@@ -90,8 +101,23 @@ void SdlInput::translate(const SDL_Event& event)
     }
 }
 
+void SdlInput::passRawKey()
+{
+    if (!raw_)
+        return;
+    InputEvent event;
+    event.type = raw_->down ? InputEvent::Type::KeyDown : InputEvent::Type::KeyUp;
+    event.x = x_;
+    event.y = y_;
+    event.vk = raw_->vk;
+    pending_.push_back(event);
+    keyAwaitsText_ = raw_->down;
+    raw_.reset();
+}
+
 std::optional<InputEvent> SdlInput::next()
 {
+    passRawKey();
     if (pending_.empty())
         return std::nullopt;
     InputEvent event = std::move(pending_.front());
