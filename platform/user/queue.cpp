@@ -42,10 +42,6 @@ Queue& Q()
     return queue;
 }
 
-// A bit of a key message's lParam that Windows leaves reserved: here it says
-// that the key typed a character the Windows character set lacks.
-constexpr DWORD kUntypableBit = 1u << 25;
-
 constexpr DWORD kDoubleClickMs = 500;
 constexpr int kDoubleClickSlop = 4;
 
@@ -171,7 +167,7 @@ bool Translate(const display::InputEvent& event, MSG& msg)
         // The byte of the scan code carries the character the key types, for TranslateMessage.
         DWORD flags = 1u | (static_cast<DWORD>(static_cast<BYTE>(event.ch)) << 16);
         if (event.untypable && down)
-            flags |= kUntypableBit;
+            flags |= kUntypableKeyBit;
         if (event.alt)
             flags |= 1u << 29;
         if (!down)
@@ -344,7 +340,7 @@ BOOL TranslateMessage(const MSG* message)
     if (!message || (message->message != WM_KEYDOWN && message->message != WM_SYSKEYDOWN))
         return call.ret<BOOL>(FALSE);
     BYTE character = static_cast<BYTE>((static_cast<DWORD>(message->lParam) >> 16) & 0xFF);
-    if (static_cast<DWORD>(message->lParam) & user::kUntypableBit) {
+    if (static_cast<DWORD>(message->lParam) & user::kUntypableKeyBit) {
         // No character stands in for it: a window that takes characters refuses it.
         if (SendMessage(message->hwnd, WM_GETDLGCODE, 0, 0) & DLGC_WANTCHARS)
             MessageBeep(0);

@@ -10,6 +10,12 @@
 
 namespace user {
 
+// A bit of a key message's lParam that Windows leaves reserved: here it says
+// that the key typed a character that the Windows character set lacks.
+// TranslateMessage then makes no character message, and a window that takes
+// characters (WM_GETDLGCODE answers DLGC_WANTCHARS) refuses it with MessageBeep.
+constexpr DWORD kUntypableKeyBit = 1u << 25;
+
 void SetBackend(display::Backend* backend);
 display::Backend* CurrentBackend();
 
