@@ -64,7 +64,7 @@ bool SdlAudio::open()
                                       SDL_AUDIO_ALLOW_FREQUENCY_CHANGE | SDL_AUDIO_ALLOW_CHANNELS_CHANGE);
     }
     if (!device_) {
-        std::fprintf(stderr, "pockmark: no audio device (SDL: %s); sounds are not heard\n", SdlError().c_str());
+        std::fprintf(stderr, "pockmark: no audio device (SDL: %s); sounds are not played\n", SdlError().c_str());
         return false;
     }
     SDL_PauseAudioDevice(device_, 0);
@@ -98,10 +98,8 @@ void SdlAudio::play(const mmsystem::PcmSound& sound)
     if (!playable)
         return;
     Clock::time_point start = Clock::now();
-    if (!open()) {
-        std::this_thread::sleep_until(start + std::chrono::milliseconds(sound.durationMs()));
+    if (!open())
         return;
-    }
     std::optional<std::vector<std::uint8_t>> samples = converted(sound);
     SDL_ClearQueuedAudio(device_);
     if (!samples || samples->empty() ||

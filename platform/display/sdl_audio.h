@@ -3,8 +3,7 @@
 // converted to it. The driver is SDL's choice, or SDL_AUDIODRIVER's.
 //
 // Where no device can be opened, one line on standard error says so, and
-// every sound then takes its time in silence, so that the program keeps the
-// pace it has with sound.
+// every sound is skipped at once.
 #pragma once
 
 #include "../mmsystem/audio.h"
@@ -24,7 +23,8 @@ public:
     SdlAudio(const SdlAudio&) = delete;
     SdlAudio& operator=(const SdlAudio&) = delete;
 
-    // Returns when the sound has played: within a few milliseconds of its length.
+    // Returns when the sound has played: within a few milliseconds of its
+    // length, or at once when there is no device.
     void play(const mmsystem::PcmSound& sound) override;
     void stop() override;
 
