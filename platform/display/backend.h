@@ -32,6 +32,7 @@ struct InputEvent {
     int button = Left;
     WORD vk = 0;
     char ch = 0;
+    bool untypable = false;  // KeyDown: the key typed a character that the Windows character set lacks
     bool shift = false;
     bool ctrl = false;
     bool alt = false;
@@ -54,6 +55,8 @@ public:
     virtual void showCursor(bool shown) = 0;
     // Keep all keyboard and mouse input to this program (password protection).
     virtual void grabInput(bool grab) = 0;
+    // The user is told that input was refused (MessageBeep).
+    virtual void beep() = 0;
 
     // Where the cursor stands when the platform starts: the centre of the screen
     // unless the backend knows better.

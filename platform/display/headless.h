@@ -55,12 +55,15 @@ public:
     void warpCursor(int x, int y) override { cursor_ = CursorPosition{x, y}; }
     void showCursor(bool shown) override { cursorShown_ = shown; }
     void grabInput(bool grab) override { inputGrabbed_ = grab; }
+    // Silent: only counted.
+    void beep() override { ++beeps_; }
 
     // The centre of the screen, where the cursor is before anything moves it.
     CursorPosition cursorStart() const;
     CursorPosition cursor() const { return cursor_; }
     bool cursorShown() const { return cursorShown_; }
     bool inputGrabbed() const { return inputGrabbed_; }
+    int beeps() const { return beeps_; }
     // The moment the run times out: the last event's time (or 0) plus the limit.
     DWORD endTime() const { return endTime_; }
 
@@ -81,6 +84,7 @@ private:
     CursorPosition cursor_;
     bool cursorShown_ = true;
     bool inputGrabbed_ = false;
+    int beeps_ = 0;
 };
 
 }  // namespace display

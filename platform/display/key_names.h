@@ -9,6 +9,10 @@
 
 namespace display {
 
+// The virtual-key code of a key that Windows has no code for (one that
+// Windows leaves unassigned).
+constexpr WORD kKeyWithoutCode = 0xE8;
+
 // One press of a key: its virtual-key code, the modifiers held with it and
 // the character it types (0 if none).
 struct KeyStroke {

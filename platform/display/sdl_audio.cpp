@@ -2,8 +2,10 @@
 
 #include "sdl_audio.h"
 
-#include <algorithm>
-#include <chrono>
+#include <dlfcn.h>
+
+#include <cstdio>
+#include <memory>
 #include <thread>
 
 namespace display {
@@ -14,40 +16,78 @@ using Clock = std::chrono::steady_clock;
 
 // How long a device may lag behind the sound's own length before play gives up waiting.
 constexpr std::chrono::milliseconds kMostLag{500};
-constexpr std::chrono::milliseconds kCheckStep{2};
+constexpr std::chrono::milliseconds kCheckStep{1};
+// The device's buffer, in sample frames: small, so that a sound ends close to its length.
+constexpr Uint16 kBufferFrames = 256;
+
+using AudioStreamPtr = std::unique_ptr<SDL_AudioStream, SdlDestroy<SDL_FreeAudioStream>>;
+
+extern "C" void DropAlsaMessage(const char*, int, const char*, int, const char*, ...) {}
+
+// ALSA writes a dozen lines of its own to standard error whenever a device
+// fails to open (on a machine without a sound card, for one). Its library
+// is given a handler that drops them, before SDL loads it; the program says
+// in one line of its own what went wrong. The library stays loaded for the run.
+void QuietAlsa()
+{
+    void* alsa = dlopen("libasound.so.2", RTLD_NOW | RTLD_GLOBAL);
+    if (!alsa)
+        return;
+    using Handler = void (*)(const char*, int, const char*, int, const char*, ...);
+    using SetHandler = int (*)(Handler);
+    if (auto set = reinterpret_cast<SetHandler>(dlsym(alsa, "snd_lib_error_set_handler")))
+        set(&DropAlsaMessage);
+}
 
 }  // namespace
 
-SdlAudio::~SdlAudio() { close(); }
-
-void SdlAudio::close()
+SdlAudio::~SdlAudio()
 {
     if (device_)
         SDL_CloseAudioDevice(device_);
-    device_ = 0;
 }
 
-bool SdlAudio::openFor(const Format& format)
+bool SdlAudio::open()
 {
-    if (format_ == format)
+    if (tried_)
         return device_ != 0;
-    close();
-    format_ = format;
-    if (!triedSubsystem_) {
-        triedSubsystem_ = true;
-        subsystem_ = SdlSubsystem(SDL_INIT_AUDIO);
+    tried_ = true;
+    QuietAlsa();
+    subsystem_ = SdlSubsystem(SDL_INIT_AUDIO);
+    if (subsystem_.started()) {
+        SDL_AudioSpec wanted{};
+        wanted.freq = 44100;
+        wanted.format = AUDIO_S16SYS;
+        wanted.channels = 2;
+        wanted.samples = kBufferFrames;
+        device_ = SDL_OpenAudioDevice(nullptr, 0, &wanted, &obtained_,
+                                      SDL_AUDIO_ALLOW_FREQUENCY_CHANGE | SDL_AUDIO_ALLOW_CHANNELS_CHANGE);
     }
-    if (!subsystem_.started())
+    if (!device_) {
+        std::fprintf(stderr, "pockmark: no audio device (SDL: %s); sounds are not played\n", SdlError().c_str());
         return false;
-    SDL_AudioSpec wanted{};
-    wanted.freq = format.rate;
-    wanted.format = format.bits == 8 ? AUDIO_U8 : AUDIO_S16LSB;
-    wanted.channels = static_cast<Uint8>(format.channels);
-    wanted.samples = 512;
-    device_ = SDL_OpenAudioDevice(nullptr, 0, &wanted, &obtained_, 0);
-    if (device_)
-        SDL_PauseAudioDevice(device_, 0);
-    return device_ != 0;
+    }
+    SDL_PauseAudioDevice(device_, 0);
+    return true;
+}
+
+std::optional<std::vector<std::uint8_t>> SdlAudio::converted(const mmsystem::PcmSound& sound) const
+{
+    SDL_AudioFormat format = sound.bitsPerSample == 8 ? AUDIO_U8 : AUDIO_S16LSB;
+    AudioStreamPtr stream(SDL_NewAudioStream(format, static_cast<Uint8>(sound.channels),
+                                             static_cast<int>(sound.samplesPerSecond), obtained_.format,
+                                             obtained_.channels, obtained_.freq));
+    // Whole frames only: a torn last frame would shift every later one.
+    std::size_t bytes = sound.data.size() - sound.data.size() % sound.blockAlign;
+    if (!stream || SDL_AudioStreamPut(stream.get(), sound.data.data(), static_cast<int>(bytes)) != 0 ||
+        SDL_AudioStreamFlush(stream.get()) != 0)
+        return std::nullopt;
+    std::vector<std::uint8_t> samples(static_cast<std::size_t>(SDL_AudioStreamAvailable(stream.get())));
+    int got = SDL_AudioStreamGet(stream.get(), samples.data(), static_cast<int>(samples.size()));
+    if (got < 0)
+        return std::nullopt;
+    samples.resize(static_cast<std::size_t>(got));
+    return samples;
 }
 
 void SdlAudio::play(const mmsystem::PcmSound& sound)
@@ -57,28 +97,27 @@ void SdlAudio::play(const mmsystem::PcmSound& sound)
                     (sound.bitsPerSample == 8 || sound.bitsPerSample == 16);
     if (!playable)
         return;
-    Format format{static_cast<int>(sound.samplesPerSecond), sound.channels, sound.bitsPerSample};
-    if (!openFor(format))
+    Clock::time_point start = Clock::now();
+    if (!open())
         return;
-    // Whole frames only: a torn last frame would shift every later one.
-    std::size_t bytes = sound.data.size() - sound.data.size() % sound.blockAlign;
+    std::optional<std::vector<std::uint8_t>> samples = converted(sound);
     SDL_ClearQueuedAudio(device_);
-    if (bytes == 0 || SDL_QueueAudio(device_, sound.data.data(), static_cast<Uint32>(bytes)) != 0)
+    if (!samples || samples->empty() ||
+        SDL_QueueAudio(device_, samples->data(), static_cast<Uint32>(samples->size())) != 0)
         return;
-    waitUntilPlayed(sound.durationMs());
+    waitUntilPlayed(start, sound.durationMs());
 }
 
-void SdlAudio::waitUntilPlayed(std::uint32_t durationMs)
+void SdlAudio::waitUntilPlayed(Clock::time_point start, std::uint32_t durationMs)
 {
-    Clock::time_point start = Clock::now();
-    std::this_thread::sleep_until(start + std::chrono::milliseconds(durationMs));
+    Clock::time_point end = start + std::chrono::milliseconds(durationMs);
+    // The device takes the last buffer one buffer's time before it has sounded.
+    auto buffer = std::chrono::microseconds(1000000LL * obtained_.samples / std::max(obtained_.freq, 1));
+    std::this_thread::sleep_until(end - buffer);
     // The device may have started late: wait, within reason, for the rest to leave the queue.
-    Clock::time_point giveUp = start + std::chrono::milliseconds(durationMs) + kMostLag;
-    while (SDL_GetQueuedAudioSize(device_) > 0 && Clock::now() < giveUp)
+    while (SDL_GetQueuedAudioSize(device_) > 0 && Clock::now() < end + kMostLag)
         std::this_thread::sleep_for(kCheckStep);
-    // The last buffer the device took is still sounding.
-    if (obtained_.freq > 0)
-        std::this_thread::sleep_for(std::chrono::microseconds(1000000LL * obtained_.samples / obtained_.freq));
+    std::this_thread::sleep_for(buffer);
 }
 
 void SdlAudio::stop()

@@ -1,13 +1,18 @@
 // Sound through SDL audio: one output device, opened when the first sound
-// plays and opened again when a sound of another format comes. The driver
-// is SDL's choice, or SDL_AUDIODRIVER's.
+// plays and kept for the run, in the device's own format; each sound is
+// converted to it. The driver is SDL's choice, or SDL_AUDIODRIVER's.
+//
+// Where no device can be opened, one line on standard error says so, and
+// every sound is skipped at once.
 #pragma once
 
 #include "../mmsystem/audio.h"
 #include "sdl_handles.h"
 
+#include <chrono>
 #include <cstdint>
 #include <optional>
+#include <vector>
 
 namespace display {
 
@@ -18,29 +23,22 @@ public:
     SdlAudio(const SdlAudio&) = delete;
     SdlAudio& operator=(const SdlAudio&) = delete;
 
-    // Returns when the sound has played: after its length on the device, or
-    // at once when no device can be opened for it (the sound is skipped).
+    // Returns when the sound has played: within a few milliseconds of its
+    // length, or at once when there is no device.
     void play(const mmsystem::PcmSound& sound) override;
     void stop() override;
 
 private:
-    struct Format {
-        int rate = 0;
-        int channels = 0;
-        int bits = 0;
-        bool operator==(const Format&) const = default;
-    };
-
-    // The device for that format, opened if need be; false when there is none.
-    bool openFor(const Format& format);
-    void close();
-    void waitUntilPlayed(std::uint32_t durationMs);
+    // The device, opened on first use; false when there is none.
+    bool open();
+    // The sound's samples in the device's format, or nothing when SDL cannot convert them.
+    std::optional<std::vector<std::uint8_t>> converted(const mmsystem::PcmSound& sound) const;
+    void waitUntilPlayed(std::chrono::steady_clock::time_point start, std::uint32_t durationMs);
 
     SdlSubsystem subsystem_;
-    bool triedSubsystem_ = false;
+    bool tried_ = false;
     SDL_AudioDeviceID device_ = 0;
     SDL_AudioSpec obtained_{};
-    std::optional<Format> format_;  // what the device was last opened (or tried) for
 };
 
 }  // namespace display

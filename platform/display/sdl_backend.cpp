@@ -59,6 +59,7 @@ bool SdlSettingsFromEnvironment(SdlSettings& settings, std::string& error)
 #include "desktop.h"
 #include "pacing.h"
 #include "sdl_audio.h"
+#include "sdl_bell.h"
 #include "sdl_canvas.h"
 #include "sdl_damage.h"
 #include "sdl_handles.h"
@@ -67,6 +68,7 @@ bool SdlSettingsFromEnvironment(SdlSettings& settings, std::string& error)
 #include "x11_desktop_grab.h"
 #include "x11_heads.h"
 #include "x11_lock_keeper.h"
+#include "x11_raw_keys.h"
 #include "x11_screenshot.h"
 #include "x11_window.h"
 
@@ -217,6 +219,11 @@ public:
     void warpCursor(int x, int y) override;
     void showCursor(bool shown) override { SDL_ShowCursor(shown ? SDL_ENABLE : SDL_DISABLE); }
     void grabInput(bool grab) override;
+    void beep() override
+    {
+        if (!lost_)
+            RingBell(canvas_->window());
+    }
     POINT initialCursor() override { return input_.position(); }
 
 private:
@@ -248,6 +255,7 @@ private:
     bool grabbed_ = false;
     bool lost_ = false;
     bool closeAsked_ = false;  // a close request not yet delivered
+    std::optional<POINT> warped_;  // where the program last moved the pointer
 };
 
 SdlBackend::SdlBackend(SdlSubsystem video, std::unique_ptr<SdlCanvas> canvas, gdi::Surface desktop, POINT pointer,
@@ -263,15 +271,26 @@ SdlBackend::SdlBackend(SdlSubsystem video, std::unique_ptr<SdlCanvas> canvas, gd
       watch_([this] { lost(false); }),
       keeper_(inputDelivered_ ? canvas_->window() : nullptr)
 {
-    // Keys come as key events; SDL's text input (and any input method) is not wanted.
-    SDL_StopTextInput();
-    if (inputDelivered_)
+    // Keys come as key events, and what they type as SDL's text input.
+    SDL_StartTextInput();
+    if (inputDelivered_) {
+        WatchRawKeys();
         takeFocus();
+    }
     damage_.add(screen_.bounds());
     present();
 }
 
-SdlBackend::~SdlBackend() { grabInput(false); }
+SdlBackend::~SdlBackend()
+{
+    grabInput(false);
+    // Where the program left the pointer, it stays: the last warp is made again
+    // once nothing holds the pointer any more, before the window goes.
+    if (warped_ && !lost_) {
+        SDL_WarpMouseInWindow(canvas_->window(), warped_->x, warped_->y);
+        SDL_PumpEvents();
+    }
+}
 
 void SdlBackend::damage(const gdi::Rect& area)
 {
@@ -325,7 +344,10 @@ std::optional<InputEvent> SdlBackend::wait(std::optional<DWORD> deadline)
         SDL_Event event;
         int got = timeoutMs ? SDL_WaitEventTimeout(&event, *timeoutMs) : SDL_WaitEvent(&event);
         if (got) {
-            handle(event);
+            // Everything that came together is taken together, so that a key's text joins its press.
+            do
+                handle(event);
+            while (SDL_PollEvent(&event));
             continue;
         }
         if (!timeoutMs) {  // waiting without a timeout failed: the event queue is gone
@@ -362,6 +384,8 @@ void SdlBackend::handle(const SDL_Event& event)
         break;
     case SDL_KEYDOWN:
     case SDL_KEYUP:
+    case SDL_TEXTINPUT:
+    case SDL_SYSWMEVENT:
     case SDL_MOUSEMOTION:
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP:  // input, unless xscreensaver owns it
@@ -406,6 +430,7 @@ void SdlBackend::warpCursor(int x, int y)
         return;
     SDL_WarpMouseInWindow(canvas_->window(), x, y);
     input_.warped(x, y);
+    warped_ = input_.position();
 }
 
 void SdlBackend::grabInput(bool grab)

@@ -2,7 +2,9 @@
 
 #include "sdl_input.h"
 
+#include "code_page.h"
 #include "sdl_keys.h"
+#include "x11_raw_keys.h"
 
 #include <algorithm>
 
@@ -17,6 +19,25 @@ std::optional<int> ButtonOf(Uint8 button)
     case SDL_BUTTON_RIGHT: return InputEvent::Right;
     case SDL_BUTTON_MIDDLE: return InputEvent::Middle;
     default: return std::nullopt;
+    }
+}
+
+// Whether the key may type text: the modifiers and locks type none, so
+// text after them is another key's.
+bool MayType(WORD vk)
+{
+    switch (vk) {
+    case VK_SHIFT:
+    case VK_CONTROL:
+    case VK_MENU:
+    case VK_LWIN:
+    case VK_RWIN:
+    case VK_CAPITAL:
+    case VK_NUMLOCK:
+    case VK_SCROLL:
+        return false;
+    default:
+        return true;
     }
 }
 
@@ -39,12 +60,25 @@ POINT SdlInput::position() const { return POINT{static_cast<std::int16_t>(x_), s
 
 void SdlInput::translate(const SDL_Event& event)
 {
+    // The X event of a key comes just before SDL's key event for it, if SDL makes one.
+    if (std::optional<RawKey> key = RawKeyOf(event)) {
+        passRawKey();
+        raw_ = key;
+        return;
+    }
+    if (event.type == SDL_KEYDOWN || event.type == SDL_KEYUP)
+        raw_.reset();
+    else if (event.type != SDL_SYSWMEVENT)
+        passRawKey();
     switch (event.type) {
     case SDL_KEYDOWN:  // autorepeat comes as further presses, as on Windows
         key(event.key, InputEvent::Type::KeyDown);
         break;
     case SDL_KEYUP:
         key(event.key, InputEvent::Type::KeyUp);
+        break;
+    case SDL_TEXTINPUT:
+        text(event.text.text);
         break;
     case SDL_MOUSEMOTION: {  // the echo of our own warp is dropped once
         int x = std::clamp(event.motion.x, 0, width_ - 1);
@@ -67,12 +101,28 @@ void SdlInput::translate(const SDL_Event& event)
     }
 }
 
+void SdlInput::passRawKey()
+{
+    if (!raw_)
+        return;
+    InputEvent event;
+    event.type = raw_->down ? InputEvent::Type::KeyDown : InputEvent::Type::KeyUp;
+    event.x = x_;
+    event.y = y_;
+    event.vk = raw_->vk;
+    pending_.push_back(event);
+    keyAwaitsText_ = raw_->down;
+    raw_.reset();
+}
+
 std::optional<InputEvent> SdlInput::next()
 {
+    passRawKey();
     if (pending_.empty())
         return std::nullopt;
     InputEvent event = std::move(pending_.front());
     pending_.pop_front();
+    keyAwaitsText_ = keyAwaitsText_ && !pending_.empty();
     return event;
 }
 
@@ -85,23 +135,45 @@ void SdlInput::moveTo(int x, int y)
     move.x = x;
     move.y = y;
     pending_.push_back(move);
+    keyAwaitsText_ = false;
 }
 
 void SdlInput::key(const SDL_KeyboardEvent& key, InputEvent::Type type)
 {
-    std::optional<KeyStroke> stroke = KeyFromSdl(key.keysym.sym, key.keysym.mod);
-    if (!stroke)
-        return;
+    KeyStroke stroke = KeyFromSdl(key.keysym.sym, key.keysym.scancode, key.keysym.mod);
     InputEvent event;
     event.type = type;
     event.x = x_;
     event.y = y_;
-    event.vk = stroke->vk;
-    event.ch = stroke->ch;
-    event.shift = stroke->shift;
-    event.ctrl = stroke->ctrl;
-    event.alt = stroke->alt;
+    event.vk = stroke.vk;
+    event.ch = stroke.ch;
+    event.shift = stroke.shift;
+    event.ctrl = stroke.ctrl;
+    event.alt = stroke.alt;
     pending_.push_back(event);
+    keyAwaitsText_ = type == InputEvent::Type::KeyDown && MayType(stroke.vk);
+}
+
+void SdlInput::text(const char* utf8)
+{
+    for (std::optional<char> ch : Cp1252FromUtf8(utf8)) {
+        if (!keyAwaitsText_) {
+            InputEvent press;
+            press.type = InputEvent::Type::KeyDown;
+            press.x = x_;
+            press.y = y_;
+            press.vk = kKeyWithoutCode;
+            pending_.push_back(press);
+            InputEvent release = press;
+            release.type = InputEvent::Type::KeyUp;
+            pending_.push_back(release);
+        }
+        // The character belongs to the last press made for it.
+        auto press = keyAwaitsText_ ? pending_.rbegin() : pending_.rbegin() + 1;
+        press->ch = ch.value_or('\0');
+        press->untypable = !ch;
+        keyAwaitsText_ = false;
+    }
 }
 
 void SdlInput::button(const SDL_MouseButtonEvent& button, InputEvent::Type type)
@@ -120,6 +192,7 @@ void SdlInput::button(const SDL_MouseButtonEvent& button, InputEvent::Type type)
     event.y = y;
     event.button = *which;
     pending_.push_back(event);
+    keyAwaitsText_ = false;
 }
 
 }  // namespace display

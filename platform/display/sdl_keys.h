@@ -1,20 +1,24 @@
 // SDL's keys as Windows sees them: the virtual-key code, the modifiers and
-// the character a key types on the US layout.
+// the control character a key types. Printable characters come from SDL's
+// text input instead (see sdl_input.h), as the keyboard layout types them.
 #pragma once
 
 #include "key_names.h"
 
 #include <SDL_keyboard.h>
 
-#include <optional>
-
 namespace display {
 
-// The stroke of key with the modifiers in mod (SDL's KMOD_ flags): letters,
-// digits, punctuation, F1 to F12, Return, Escape, Tab, Space, Back, the
-// arrows, Home, End, Delete, Insert, Page Up and Down, and Shift, Ctrl and Alt
-// themselves. Keys that are named in input scripts type what they type there;
-// Caps Lock turns the case of letters. Nothing for any other key.
-std::optional<KeyStroke> KeyFromSdl(SDL_Keycode key, Uint16 mod);
+// The virtual-key code that Windows gives the key: letters, digits, the
+// punctuation (OEM) keys, F1 to F24, the keypad (by Num Lock), the locks,
+// Pause, Print Screen, the Windows and Menu keys, the editing and arrow keys,
+// the modifiers and the media keys. A character key of another layout takes
+// the code of the US key in its place; any other key kKeyWithoutCode.
+WORD VirtualKeyFromSdl(SDL_Keycode key, SDL_Scancode scancode, Uint16 mod);
+
+// The stroke of the key with the modifiers in mod (SDL's KMOD_ flags). Its
+// character is the control character the key types: Return, Escape, Tab and
+// Back, and with Ctrl a letter, [ \ ] or Space; 0 for every other key.
+KeyStroke KeyFromSdl(SDL_Keycode key, SDL_Scancode scancode, Uint16 mod);
 
 }  // namespace display

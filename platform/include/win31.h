@@ -437,6 +437,56 @@ struct PAINTSTRUCT {
 #define VK_F10 0x79
 #define VK_F11 0x7A
 #define VK_F12 0x7B
+#define VK_F13 0x7C
+#define VK_F14 0x7D
+#define VK_F15 0x7E
+#define VK_F16 0x7F
+#define VK_F17 0x80
+#define VK_F18 0x81
+#define VK_F19 0x82
+#define VK_F20 0x83
+#define VK_F21 0x84
+#define VK_F22 0x85
+#define VK_F23 0x86
+#define VK_F24 0x87
+#define VK_CANCEL 0x03
+#define VK_CLEAR 0x0C
+#define VK_PAUSE 0x13
+#define VK_CAPITAL 0x14
+#define VK_SELECT 0x29
+#define VK_PRINT 0x2A
+#define VK_EXECUTE 0x2B
+#define VK_SNAPSHOT 0x2C
+#define VK_HELP 0x2F
+#define VK_LWIN 0x5B
+#define VK_RWIN 0x5C
+#define VK_APPS 0x5D
+#define VK_SLEEP 0x5F
+#define VK_NUMPAD0 0x60
+#define VK_MULTIPLY 0x6A
+#define VK_ADD 0x6B
+#define VK_SEPARATOR 0x6C
+#define VK_SUBTRACT 0x6D
+#define VK_DECIMAL 0x6E
+#define VK_DIVIDE 0x6F
+#define VK_NUMLOCK 0x90
+#define VK_SCROLL 0x91
+#define VK_BROWSER_BACK 0xA6
+#define VK_VOLUME_MUTE 0xAD
+#define VK_MEDIA_NEXT_TRACK 0xB0
+#define VK_LAUNCH_MAIL 0xB4
+#define VK_OEM_1 0xBA
+#define VK_OEM_PLUS 0xBB
+#define VK_OEM_COMMA 0xBC
+#define VK_OEM_MINUS 0xBD
+#define VK_OEM_PERIOD 0xBE
+#define VK_OEM_2 0xBF
+#define VK_OEM_3 0xC0
+#define VK_OEM_4 0xDB
+#define VK_OEM_5 0xDC
+#define VK_OEM_6 0xDD
+#define VK_OEM_7 0xDE
+#define VK_OEM_102 0xE2
 
 // ---------------------------------------------------------------------------
 // GDI
@@ -594,6 +644,7 @@ void SetScrollRange(HWND window, int bar, int minimum, int maximum, BOOL redraw)
 HMENU GetSystemMenu(HWND window, BOOL revert);
 BOOL EnableMenuItem(HMENU menu, UINT item, UINT flags);
 int MessageBox(HWND owner, LPCSTR text, LPCSTR caption, UINT type);
+void MessageBeep(UINT type);
 BOOL WinHelp(HWND window, LPCSTR helpFile, UINT command, DWORD data);
 
 // ---------------------------------------------------------------------------

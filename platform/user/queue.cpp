@@ -28,6 +28,7 @@ struct Queue {
     bool alt = false;
     WORD buttons = 0;  // MK_ flags of the buttons held
     POINT reported{};  // where the last WM_MOUSEMOVE said the cursor was
+    HWND under = 0;    // the window that was last told the cursor is over it
     // The last button press, for telling a double click.
     DWORD lastPressTime = 0;
     int lastPressButton = -1;
@@ -91,18 +92,21 @@ bool Translate(const display::InputEvent& event, MSG& msg)
     case Type::MouseMove: {
         if (!event.fromCursor)
             TrackCursor(event.x, event.y);
+        // The window under a still cursor hears of it too when it is another than before.
         POINT at = CursorPosition();
-        if (at.x == q.reported.x && at.y == q.reported.y)
+        Window* target = PointerTarget(at.x, at.y);
+        HWND handle = target ? target->handle : 0;
+        if (at.x == q.reported.x && at.y == q.reported.y && handle == q.under)
             return false;
         q.reported = at;
-        Window* target = PointerTarget(at.x, at.y);
-        // A disabled window takes no pointer input.
-        if (!target || (!target->enabled() && target->handle != q.capture))
+        q.under = handle;
+        if (!target)
             return false;
+        // A disabled window sets the cursor but takes no pointer input.
+        bool disabled = !target->enabled() && handle != q.capture;
+        CallProc(*target, WM_SETCURSOR, handle, MAKELONG(static_cast<WORD>(disabled ? HTERROR : HTCLIENT), WM_MOUSEMOVE));
         // The procedures told first may destroy the target: look it up again by its handle.
-        HWND handle = target->handle;
-        CallProc(*target, WM_SETCURSOR, handle, MAKELONG(HTCLIENT, WM_MOUSEMOVE));
-        if (!(target = Find(handle)))
+        if (disabled || !(target = Find(handle)))
             return false;
         msg = MSG{target->handle, WM_MOUSEMOVE, MouseKeys(), ClientPoint(*target, at.x, at.y), 0, POINT{}};
         return true;
@@ -162,6 +166,8 @@ bool Translate(const display::InputEvent& event, MSG& msg)
             return false;
         // The byte of the scan code carries the character the key types, for TranslateMessage.
         DWORD flags = 1u | (static_cast<DWORD>(static_cast<BYTE>(event.ch)) << 16);
+        if (event.untypable && down)
+            flags |= kUntypableKeyBit;
         if (event.alt)
             flags |= 1u << 29;
         if (!down)
@@ -210,6 +216,7 @@ void ResetPointer(int x, int y)
 {
     TrackCursor(x, y);
     Q().reported = CursorPosition();
+    Q().under = 0;
 }
 
 bool ShiftDown() { return Q().shift; }
@@ -341,6 +348,12 @@ BOOL TranslateMessage(const MSG* message)
     if (!message || (message->message != WM_KEYDOWN && message->message != WM_SYSKEYDOWN))
         return call.ret<BOOL>(FALSE);
     BYTE character = static_cast<BYTE>((static_cast<DWORD>(message->lParam) >> 16) & 0xFF);
+    if (static_cast<DWORD>(message->lParam) & user::kUntypableKeyBit) {
+        // No character stands in for it: a window that takes characters refuses it.
+        if (SendMessage(message->hwnd, WM_GETDLGCODE, 0, 0) & DLGC_WANTCHARS)
+            MessageBeep(0);
+        return call.ret<BOOL>(FALSE);
+    }
     if (!character)
         return call.ret<BOOL>(FALSE);
     // The character message comes next, before anything queued after the key.

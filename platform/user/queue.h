@@ -10,6 +10,12 @@
 
 namespace user {
 
+// A bit of a key message's lParam that Windows leaves reserved: here it says
+// that the key typed a character that the Windows character set lacks.
+// TranslateMessage then makes no character message, and a window that takes
+// characters (WM_GETDLGCODE answers DLGC_WANTCHARS) refuses it with MessageBeep.
+constexpr DWORD kUntypableKeyBit = 1u << 25;
+
 void SetBackend(display::Backend* backend);
 display::Backend* CurrentBackend();
 
@@ -26,7 +32,9 @@ void ClearQueue();
 using ItemClickResolver = std::function<std::vector<display::InputEvent>(const display::InputEvent&)>;
 void SetItemClickResolver(ItemClickResolver resolver);
 
-// Tells the windows that the cursor moved (after SetCursorPos).
+// Tells the windows that the cursor moved (after SetCursorPos), or that the
+// window under it may have changed (one was shown, hidden, moved or
+// destroyed): the window under it then gets WM_SETCURSOR and WM_MOUSEMOVE.
 void QueueCursorMove();
 // The cursor stands at (x, y) and no window has been told of any move yet.
 void ResetPointer(int x, int y);

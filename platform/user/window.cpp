@@ -245,6 +245,7 @@ void Destroy(HWND handle)
     Unlink(*window);
     kernel::Handles().erase(handle);
     UpdateInputGrab();
+    QueueCursorMove();
 }
 
 }  // namespace
@@ -575,6 +576,7 @@ BOOL ShowWindow(HWND window, int command)
         WindowHidden(window);
     }
     UpdateInputGrab();
+    QueueCursorMove();
     return call.ret<BOOL>(wasVisible ? TRUE : FALSE);
 }
 
@@ -614,5 +616,6 @@ BOOL MoveWindow(HWND window, int x, int y, int width, int height, BOOL repaint)
         w->frameDirty = true;
     }
     CallProc(*w, WM_MOVE, 0, MAKELONG(x, y));
+    QueueCursorMove();
     return call.ret<BOOL>(TRUE);
 }

@@ -221,6 +221,11 @@ TEST_F(RealDisplayTest, KeysAndButtonsComeOutOfWait)
     settle(*backend);
     SDL_Event key = PushedKey(SDLK_k, KMOD_LSHIFT);
     SDL_PushEvent(&key);
+    // What the key typed comes as text just after it, and joins its press.
+    SDL_Event text{};
+    text.type = SDL_TEXTINPUT;
+    SDL_strlcpy(text.text.text, "K", sizeof text.text.text);
+    SDL_PushEvent(&text);
     SDL_Event press{};
     press.type = SDL_MOUSEBUTTONDOWN;
     press.button.button = SDL_BUTTON_RIGHT;

@@ -1,5 +1,6 @@
 #ifdef POCKMARK_HAVE_SDL
 
+#include "display/key_names.h"
 #include "display/sdl_input.h"
 
 #include <gtest/gtest.h>
@@ -42,6 +43,7 @@ SDL_Event Key(bool down, SDL_Keycode key, Uint16 mod)
     SDL_Event event{};
     event.type = down ? SDL_KEYDOWN : SDL_KEYUP;
     event.key.keysym.sym = key;
+    event.key.keysym.scancode = SDL_GetScancodeFromKey(key);
     event.key.keysym.mod = mod;
     return event;
 }
@@ -122,23 +124,78 @@ TEST(SdlInputTest, EventsBecomeInputAtScreenPositions)
     }
 }
 
-TEST(SdlInputTest, KeysComeDownAndUpWithTheirStroke)
+SDL_Event Text(const char* utf8)
+{
+    SDL_Event event{};
+    event.type = SDL_TEXTINPUT;
+    SDL_strlcpy(event.text.text, utf8, sizeof event.text.text);
+    return event;
+}
+
+struct KeyEvent {
+    Type type;
+    WORD vk;
+    char ch;
+    bool untypable = false;
+};
+
+struct KeyInputCase {
+    const char* what;
+    std::vector<SDL_Event> events;
+    std::vector<KeyEvent> input;
+};
+
+TEST(SdlInputTest, KeysComeWithTheTextTheyType)
+{
+    constexpr WORD kOwn = display::kKeyWithoutCode;
+    const KeyInputCase cases[] = {
+        {"a key and its text",
+         {Key(true, SDLK_4, KMOD_LSHIFT), Text("$"), Key(false, SDLK_4, KMOD_LSHIFT)},
+         {{Type::KeyDown, '4', '$'}, {Type::KeyUp, '4', 0}}},
+        {"a key that types nothing", {Key(true, SDLK_F5, 0), Key(false, SDLK_F5, 0)},
+         {{Type::KeyDown, VK_F5, 0}, {Type::KeyUp, VK_F5, 0}}},
+        {"a lock key", {Key(true, SDLK_CAPSLOCK, KMOD_CAPS)}, {{Type::KeyDown, VK_CAPITAL, 0}}},
+        {"an accented letter in code page 1252", {Key(true, 0xE9, 0), Text("\xC3\xA9")},
+         {{Type::KeyDown, kOwn, '\xE9'}}},
+        {"the euro sign", {Key(true, SDLK_e, KMOD_RALT), Text("\xE2\x82\xAC")}, {{Type::KeyDown, 'E', '\x80'}}},
+        {"a character outside code page 1252", {Key(true, SDLK_z, 0), Text("\xD0\x96")},
+         {{Type::KeyDown, 'Z', 0, true}}},
+        {"text that no key press waits for comes as a press of its own",
+         {Text("\xC3\xBC")}, {{Type::KeyDown, kOwn, '\xFC'}, {Type::KeyUp, kOwn, 0}}},
+        {"text after a modifier belongs to a key of its own",
+         {Key(true, SDLK_LSHIFT, KMOD_LSHIFT), Text("\xC3\x89")},
+         {{Type::KeyDown, VK_SHIFT, 0}, {Type::KeyDown, kOwn, '\xC9'}, {Type::KeyUp, kOwn, 0}}},
+        {"the key's press takes the first character, the rest come on their own",
+         {Key(true, SDLK_a, 0), Text("a\xE2\x98\x83")},
+         {{Type::KeyDown, 'A', 'a'}, {Type::KeyDown, kOwn, 0, true}, {Type::KeyUp, kOwn, 0}}},
+        {"text after the key came up is not the key's",
+         {Key(true, SDLK_a, 0), Key(false, SDLK_a, 0), Text("b")},
+         {{Type::KeyDown, 'A', 0}, {Type::KeyUp, 'A', 0}, {Type::KeyDown, kOwn, 'b'}, {Type::KeyUp, kOwn, 0}}},
+    };
+    for (const KeyInputCase& c : cases) {
+        SdlInput input(kWidth, kHeight, 0, 0);
+        for (const SDL_Event& event : c.events)
+            input.translate(event);
+        std::vector<InputEvent> events = Drain(input);
+        ASSERT_EQ(events.size(), c.input.size()) << c.what;
+        for (std::size_t i = 0; i < events.size(); ++i) {
+            EXPECT_EQ(events[i].type, c.input[i].type) << c.what << ", event " << i;
+            EXPECT_EQ(events[i].vk, c.input[i].vk) << c.what << ", event " << i;
+            EXPECT_EQ(events[i].ch, c.input[i].ch) << c.what << ", event " << i;
+            EXPECT_EQ(events[i].untypable, c.input[i].untypable) << c.what << ", event " << i;
+        }
+    }
+}
+
+TEST(SdlInputTest, KeysCarryTheirModifiers)
 {
     SdlInput input(kWidth, kHeight, 0, 0);
-    input.translate(Key(true, SDLK_4, KMOD_LSHIFT));
-    input.translate(Key(false, SDLK_4, KMOD_LSHIFT));
-    input.translate(Key(true, SDLK_CAPSLOCK, 0));  // no Windows key: nothing
+    input.translate(Key(true, SDLK_o, KMOD_LALT | KMOD_RSHIFT));
+    input.translate(Key(false, SDLK_o, KMOD_LCTRL));
     std::vector<InputEvent> events = Drain(input);
     ASSERT_EQ(events.size(), 2u);
-    const Type types[] = {Type::KeyDown, Type::KeyUp};
-    for (std::size_t i = 0; i < 2; ++i) {
-        EXPECT_EQ(events[i].type, types[i]);
-        EXPECT_EQ(events[i].vk, '4');
-        EXPECT_EQ(events[i].ch, '$');
-        EXPECT_TRUE(events[i].shift);
-        EXPECT_FALSE(events[i].ctrl);
-        EXPECT_FALSE(events[i].alt);
-    }
+    EXPECT_TRUE(events[0].alt && events[0].shift && !events[0].ctrl);
+    EXPECT_TRUE(!events[1].alt && !events[1].shift && events[1].ctrl);
 }
 
 TEST(SdlInputTest, StartAndWarpsAreHeldOnTheScreen)

@@ -1,21 +1,28 @@
 // The real program on a real X display (the test server of
 // scripts/xvfb-run-tests.sh): it shoots at the desktop it grabbed, ends when
 // the real pointer moves, and takes the password through the real keyboard.
-#if defined(POCKMARK_HAVE_SDL) && defined(POCKMARK_HAVE_X11)
+#if defined(POCKMARK_HAVE_SDL) && defined(POCKMARK_HAVE_X11) && defined(POCKMARK_HAVE_XFIXES)
 
 // gtest goes before Xlib, whose macros would clash with it.
 #include <gtest/gtest.h>
 
 #include "display/x11_desktop_grab.h"
+#include "kernel/module.h"
+#include "mmsystem/wave.h"
 #include "password/password.h"
+#include "resources/pockmark_module.h"
 #include "support/program.h"
 #include "support/x_intruder.h"
 #include "support/x_server.h"
 
+#include <X11/extensions/Xfixes.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
+#include <cstring>
+#include <sstream>
 #include <thread>
 
 namespace {
@@ -98,6 +105,43 @@ protected:
         NormalizePassword(stored);
         program_.ini("[ScreenSaver.Pockmark]\nPWProtected=1\n" + settings + "[ScreenSaver]\nPassword=" + stored +
                      "\n");
+    }
+
+    // Whether the pointer's shape on the screen shows any pixel, as the X server draws it.
+    bool cursorShows()
+    {
+        XFixesCursorImage* image = XFixesGetCursorImage(x_.get());
+        if (!image)
+            return true;
+        bool shows = false;
+        for (int i = 0; i < image->width * image->height && !shows; ++i)
+            shows = (image->pixels[i] >> 24) != 0;
+        XFree(image);
+        return shows;
+    }
+
+    // True once the pointer's shape shows, or is hidden, as asked; false after five seconds.
+    bool cursorBecomes(bool shown)
+    {
+        for (int i = 0; i < 100; ++i) {
+            if (cursorShows() == shown)
+                return true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+        return false;
+    }
+
+    POINT pointerNow()
+    {
+        Window root = 0;
+        Window child = 0;
+        int x = 0;
+        int y = 0;
+        int windowX = 0;
+        int windowY = 0;
+        unsigned int buttons = 0;
+        XQueryPointer(x_.get(), DefaultRootWindow(x_.get()), &root, &child, &x, &y, &windowX, &windowY, &buttons);
+        return POINT{static_cast<std::int16_t>(x), static_cast<std::int16_t>(y)};
     }
 
     XConnection x_;
@@ -258,6 +302,139 @@ TEST_P(LockedScreen, ComesBackAtOnceAndOnlyThePasswordEndsIt)
 
 INSTANTIATE_TEST_SUITE_P(Intrusions, LockedScreen, ::testing::ValuesIn(kIntrusions),
                          [](const ::testing::TestParamInfo<Intrusion>& info) { return info.param.name; });
+
+// ---------------------------------------------------------------------------
+// Every key, the hidden pointer, the pointer after a click, and the sound's pace
+
+// Every key press ends the saver, whether or not Windows 3.1 had a name for the key.
+class RealDisplayKey : public RealDisplayProgram, public testing::WithParamInterface<const char*> {};
+
+TEST_P(RealDisplayKey, EndsTheSaver)
+{
+    std::string key = GetParam();
+    int pid = program_.start("/s", "");
+    // The saver hid the pointer: its window is up and takes input.
+    ASSERT_TRUE(cursorBecomes(false));
+    ASSERT_EQ(std::system(("xdotool key " + key).c_str()), 0);
+    std::optional<int> code = program_.wait(pid, 10000);
+    // A lock key is pressed again, so that the next test finds the keyboard as it was.
+    if (key.ends_with("_Lock"))
+        std::system(("xdotool key " + key).c_str());
+    EXPECT_EQ(code, std::optional<int>(0)) << key;
+}
+
+INSTANTIATE_TEST_SUITE_P(Keys, RealDisplayKey,
+                         testing::Values("KP_Add", "KP_Subtract", "KP_Multiply", "KP_Divide", "KP_Decimal",
+                                         "Caps_Lock", "Num_Lock", "Scroll_Lock", "Pause", "Print", "Super_L",
+                                         "Menu", "F13", "eacute", "udiaeresis", "a"),
+                         [](const testing::TestParamInfo<const char*>& info) { return std::string(info.param); });
+
+TEST_F(RealDisplayProgram, APasswordWithAnAccentSetInTheDialogUnlocksAtTheRealPrompt)
+{
+    // Set in the configuration dialog (headless, typed as the Windows character set): protection on,
+    // "Set Password...", the new password twice, OK, OK.
+    program_.env("POCKMARK_DISPLAY", "headless:640x480");
+    ProgramRun set = program_.run("/c", "100 item 113\n200 item 112\n300 text caf\xE9\n400 key Tab\n"
+                                        "500 text caf\xE9\n600 key Return\n700 item 1\n");
+    ASSERT_EQ(set.exitCode, 1) << set.errors;
+    ASSERT_NE(set.ini.find("PWProtected=1"), std::string::npos) << set.ini;
+    program_.env("POCKMARK_DISPLAY", "sdl");
+    int pid = program_.start("/s", "");
+    ASSERT_TRUE(cursorBecomes(false));
+    ASSERT_EQ(std::system("xdotool key space"), 0);
+    ASSERT_TRUE(promptShows());
+    // A character that the Windows character set lacks is refused, not typed as another one.
+    ASSERT_EQ(std::system("xdotool type --delay 30 'ca\xD0\x96" "f\xC3\xA9' && xdotool key Return"), 0);
+    EXPECT_EQ(program_.wait(pid, 10000), std::optional<int>(0));
+}
+
+TEST_F(RealDisplayProgram, ThePointerIsHiddenFromTheStartAndOneJumpEndsTheSaver)
+{
+    ASSERT_TRUE(cursorShows()) << "the desktop shows the pointer before the saver";
+    int pid = program_.start("/s", "");
+    // No motion at all: the window appearing under the pointer hides it.
+    EXPECT_TRUE(cursorBecomes(false));
+    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+    EXPECT_FALSE(cursorShows()) << "the pointer showed again over the holes";
+    // One jump of the real pointer by 141 pixels ends the saver.
+    pointer(width_ / 2 + 100, height_ / 2 + 41);
+    EXPECT_EQ(program_.wait(pid, 10000), std::optional<int>(0));
+    EXPECT_TRUE(cursorBecomes(true)) << "the pointer shows again on the desktop";
+}
+
+TEST_F(RealDisplayProgram, ThePointerStaysHiddenOverTheSaverAfterPassingOverThePrompt)
+{
+    storePassword("secret");
+    int pid = program_.start("/s", "");
+    ASSERT_TRUE(cursorBecomes(false));
+    ASSERT_EQ(std::system("xdotool key space"), 0);
+    ASSERT_TRUE(promptShows());
+    // Over the prompt the arrow shows; back over the saver, behind the prompt, it does not.
+    pointer(width_ / 2, height_ / 2);
+    EXPECT_TRUE(cursorBecomes(true)) << "no arrow over the prompt";
+    pointer(10, 10);
+    EXPECT_TRUE(cursorBecomes(false)) << "the arrow stayed over the saver";
+    EXPECT_EQ(program_.wait(pid, 500), std::nullopt);
+}
+
+TEST_F(RealDisplayProgram, ThePointerStaysWhereAClickLeftIt)
+{
+    pointer(300, 200);
+    int pid = program_.start("/s", "");
+    ASSERT_TRUE(cursorBecomes(false));
+    ASSERT_EQ(std::system("xdotool click 1"), 0);
+    ASSERT_EQ(program_.wait(pid, 10000), std::optional<int>(0));
+    // The press moved the pointer one pixel right and one up, and the program left it there.
+    POINT after = pointerNow();
+    EXPECT_EQ(after.x, 301);
+    EXPECT_EQ(after.y, 199);
+}
+
+// How long the module's WAVE resource of that name plays.
+long SoundLength(const char* name)
+{
+    for (std::size_t i = 0; i < PockmarkResourceCount; ++i) {
+        const PLATFORMRESOURCE& resource = PockmarkResources[i];
+        if (!IS_INTRESOURCE(resource.type) && !IS_INTRESOURCE(resource.name) &&
+            std::strcmp(resource.type, "WAVE") == 0 && std::strcmp(resource.name, name) == 0) {
+            auto sound = mmsystem::ParseWave(std::span<const std::uint8_t>(resource.data, resource.size));
+            return sound ? static_cast<long>(sound->durationMs()) : -1;
+        }
+    }
+    return -1;
+}
+
+// When the trace first shows a call of that name, in ms since the start; -1 if never.
+long FirstCall(const std::string& trace, const std::string& name)
+{
+    std::istringstream lines(trace);
+    for (std::string line; std::getline(lines, line);) {
+        std::size_t blank = line.find(' ');
+        if (blank != std::string::npos && line.compare(blank + 1, name.size() + 1, name + "(") == 0)
+            return std::stol(line.substr(0, blank));
+    }
+    return -1;
+}
+
+TEST_F(RealDisplayProgram, WithSoundTenHolesTakeTheLengthOfTheirSounds)
+{
+    // Ten holes a cycle, and drawing unpaced, so that only the timer and the sounds set the pace.
+    program_.ini("[ScreenSaver.Pockmark]\nSound=1\nMax_Bullets=10\n").env("POCKMARK_PACE", "0");
+    int pid = program_.start("/s", "");
+    // After the tenth hole the cycle blacks the screen out, with PatBlt.
+    std::string trace;
+    for (int i = 0; i < 250 && FirstCall(trace, "PatBlt") < 0; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        trace = program_.readFile("run1/trace.txt");
+    }
+    program_.wait(pid, 0);
+    long firstSound = FirstCall(trace, "sndPlaySound");
+    long blackOut = FirstCall(trace, "PatBlt");
+    ASSERT_GE(firstSound, 0);
+    ASSERT_GT(blackOut, firstSound);
+    const double hole = std::max(1000L, SoundLength("S1") + SoundLength("S2"));
+    EXPECT_NEAR(blackOut - firstSound, 10 * hole, 0.05 * 10 * hole);
+}
 
 }  // namespace
 

@@ -45,38 +45,47 @@ INSTANTIATE_TEST_SUITE_P(
         DismissalCase{"AKeyCloses", "", "1500 key A\n", {}, 1500},
         DismissalCase{"AClickCloses", "", "1500 click 300 200\n", {}, 1500},
         DismissalCase{"TheRightButtonCloses", "", "1500 click 300 200 right\n", {}, 1500},
-        DismissalCase{"TheFirstMoveOnlyRecords", "", "1200 move 600 400\n1500 key A\n", {}, 1500},
-        DismissalCase{"DistanceThreeKeeps", "", "1100 move 100 100\n1200 move 102 101\n1500 key A\n", {}, 1500},
-        DismissalCase{"DistanceFourCloses", "", "1100 move 100 100\n1200 move 102 102\n1500 key A\n", {}, 1200},
-        DismissalCase{"DistanceFourBackwardsCloses", "", "1100 move 100 100\n1200 move 99 97\n1500 key A\n", {},
+        // The saver's first mouse report comes when its window appears under the
+        // cursor, at the centre (320, 240), and only records; every move is travel from there.
+        DismissalCase{"TheWindowAppearingOnlyRecords", "", "1200 move 322 241\n1500 key A\n", {}, 1500},
+        DismissalCase{"AFirstJumpCloses", "", "1200 move 600 400\n1500 key A\n", {}, 1200},
+        DismissalCase{"DistanceThreeKeeps", "", "1100 move 321 240\n1200 move 322 241\n1500 key A\n", {}, 1500},
+        DismissalCase{"DistanceFourCloses", "", "1100 move 321 240\n1200 move 322 242\n1500 key A\n", {}, 1200},
+        DismissalCase{"DistanceFourBackwardsCloses", "", "1100 move 320 239\n1200 move 319 237\n1500 key A\n", {},
                       1200},
         DismissalCase{"CreepingAddsUp", "",
-                      "1100 move 100 100\n1200 move 101 100\n1300 move 102 100\n1400 move 103 100\n"
-                      "1500 move 104 100\n1600 key A\n",
+                      "1100 move 320 240\n1200 move 321 240\n1300 move 322 240\n1400 move 323 240\n"
+                      "1500 move 324 240\n1600 key A\n",
                       {},
                       1500},
-        // No password is stored, so Return in the prompt allows.
+        // No password is stored, so Return in the prompt allows. When the prompt goes,
+        // the saver's window is under the cursor again and hears where it is: after a
+        // refused move that records the new origin, (324, 240); from the first origin,
+        // (327, 240) would be travel.
         DismissalCase{"ARefusedMoveStartsAFreshOrigin", Protected,
-                      "1100 move 100 100\n1200 move 104 100\n1300 key Escape\n1400 move 200 200\n"
-                      "1500 move 203 200\n1600 move 204 200\n1700 key Return\n",
-                      {1200, 1600},
-                      1700},
+                      "1200 move 324 240\n1300 key Escape\n1400 move 327 240\n1500 move 328 240\n"
+                      "1600 key Return\n",
+                      {1200, 1500},
+                      1600},
         DismissalCase{"ARefusedKeyKeepsTheOrigin", Protected,
-                      "1100 move 100 100\n1200 key A\n1300 key Escape\n1400 move 104 100\n1500 key Return\n",
+                      "1100 move 321 240\n1200 key A\n1300 key Escape\n1400 move 324 240\n1500 key Return\n",
                       {1200, 1400},
                       1500},
         DismissalCase{"InputOnTheSaverWhileThePromptIsUpOpensNoOther", Protected,
-                      "1100 move 100 100\n1200 key A\n1300 move 10 10\n1400 click 20 20\n1500 move 600 400\n"
+                      "1200 key A\n1300 move 10 10\n1400 click 20 20\n1500 move 600 400\n"
                       "1600 key Return\n",
                       {1200},
                       1600}),
     [](const testing::TestParamInfo<DismissalCase>& info) { return info.param.name; });
 
 // A press moves the cursor one pixel right and one up of where it was pressed,
-// or back on a side where the screen's edge held it.
+// or back on a side where the screen's edge held it. Any travel from the centre
+// would close the saver first, so a press at the edge comes after a refused
+// move there (with protection on and no password) has recorded it as the origin.
 struct PressCase {
     const char* name;
-    std::string click;
+    std::string ini;
+    std::string script;
     std::vector<std::string> moves;  // the cursor moves asked for
 };
 
@@ -88,7 +97,8 @@ TEST_P(SaverPress, NudgesTheCursorBeforeClosing)
 {
     const PressCase& c = GetParam();
     Program program;
-    ProgramRun run = program.run("/s", "1500 click " + c.click + "\n");
+    program.ini(c.ini);
+    ProgramRun run = program.run("/s", c.script);
     ASSERT_EQ(run.exitCode, 0) << run.errors;
     std::vector<std::string> moves;
     for (const TimedCall& move : CallsNamed(TimedCalls(run.trace), "SetCursorPos"))
@@ -96,10 +106,16 @@ TEST_P(SaverPress, NudgesTheCursorBeforeClosing)
     EXPECT_EQ(moves, c.moves);
 }
 
-INSTANTIATE_TEST_SUITE_P(Places, SaverPress,
-                         testing::Values(PressCase{"Inside", "10 10", {"11, 11", "11, 9"}},
-                                         PressCase{"BottomRightCorner", "639 479", {"640, 480", "638, 478"}},
-                                         PressCase{"RightEdge", "639 100", {"640, 101", "640, 99"}}),
-                         [](const testing::TestParamInfo<PressCase>& info) { return info.param.name; });
+std::string PressAfterARefusedMove(const std::string& at)
+{
+    return "1000 move " + at + "\n1100 key Escape\n1500 click " + at + "\n1600 key Return\n";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Places, SaverPress,
+    testing::Values(PressCase{"Inside", "", "1500 click 321 241\n", {"322, 242", "322, 240"}},
+                    PressCase{"BottomRightCorner", Protected, PressAfterARefusedMove("639 479"), {"640, 480", "638, 478"}},
+                    PressCase{"RightEdge", Protected, PressAfterARefusedMove("639 100"), {"640, 101", "640, 99"}}),
+    [](const testing::TestParamInfo<PressCase>& info) { return info.param.name; });
 
 }  // namespace

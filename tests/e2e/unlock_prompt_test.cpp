@@ -218,7 +218,10 @@ TEST_P(PromptCancel, KeepsTheSaverRunningUntilTheNextAttempt)
 {
     Program program;
     program.ini(Protected(std::nullopt));
-    ProgramRun run = program.run("/s", "1500 key A\n1600 " + GetParam().cancel + "\n2500 key B\n2600 key Return\n");
+    // The attempt starts with a move, so that the saver records a new origin where the
+    // cancel left the pointer, whether a key or a click on Cancel ended the prompt.
+    ProgramRun run =
+        program.run("/s", "1500 move 330 240\n1600 " + GetParam().cancel + "\n2500 key B\n2600 key Return\n");
     ASSERT_EQ(run.exitCode, 0) << run.errors;
     const std::vector<TimedCall> calls = TimedCalls(run.trace);
     EXPECT_EQ(TimesOf(DialogsOpened(calls, IDD_PASSWORDPROMPT)), (std::vector<long>{1500, 2500}));

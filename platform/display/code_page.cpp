@@ -1,0 +1,67 @@
+#include "code_page.h"
+
+#include <array>
+#include <cstdint>
+
+namespace display {
+
+namespace {
+
+// The characters of bytes 0x80 to 0x9F; 0 where the code page has none.
+constexpr std::array<char32_t, 32> kHighControls{
+    0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
+    0x2039, 0x0152, 0,      0x017D, 0,      0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
+    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178,
+};
+
+std::optional<char> ByteOf(char32_t ch)
+{
+    if (ch < 0x80 || (ch >= 0xA0 && ch <= 0xFF))
+        return static_cast<char>(ch);
+    for (std::size_t i = 0; i < kHighControls.size(); ++i)
+        if (kHighControls[i] != 0 && kHighControls[i] == ch)
+            return static_cast<char>(0x80 + i);
+    return std::nullopt;
+}
+
+// The character that starts text, and how many bytes it takes; 0 for
+// a character when the bytes there are not well-formed UTF-8 (one byte taken).
+std::pair<char32_t, std::size_t> Decode(std::string_view text)
+{
+    auto byte = [&](std::size_t i) { return static_cast<std::uint8_t>(text[i]); };
+    std::uint8_t lead = byte(0);
+    if (lead < 0x80)
+        return {lead, 1};
+    std::size_t length = lead >= 0xC2 && lead <= 0xDF ? 2 : lead >= 0xE0 && lead <= 0xEF ? 3
+                         : lead >= 0xF0 && lead <= 0xF4                                 ? 4
+                                                                                        : 0;
+    if (length == 0 || text.size() < length)
+        return {0, 1};
+    char32_t ch = lead & (0x7F >> length);
+    for (std::size_t i = 1; i < length; ++i) {
+        if ((byte(i) & 0xC0) != 0x80)
+            return {0, 1};
+        ch = (ch << 6) | (byte(i) & 0x3F);
+    }
+    // Overlong forms, surrogates and code points past the last are not characters.
+    constexpr std::array<char32_t, 5> kLeast{0, 0, 0x80, 0x800, 0x10000};
+    if (ch < kLeast[length] || (ch >= 0xD800 && ch <= 0xDFFF) || ch > 0x10FFFF)
+        return {0, 1};
+    return {ch, length};
+}
+
+}  // namespace
+
+std::vector<std::optional<char>> Cp1252FromUtf8(std::string_view utf8)
+{
+    std::vector<std::optional<char>> bytes;
+    while (!utf8.empty()) {
+        auto [ch, length] = Decode(utf8);
+        bool wellFormed = ch != 0 || utf8[0] == '\0';
+        bytes.push_back(wellFormed ? ByteOf(ch) : std::nullopt);
+        utf8.remove_prefix(length);
+    }
+    return bytes;
+}
+
+}  // namespace display
