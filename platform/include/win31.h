@@ -176,6 +176,7 @@ struct PAINTSTRUCT {
 // Messages of dialogs and controls
 #define DM_GETDEFID (WM_USER + 0)
 #define DM_SETDEFID (WM_USER + 1)
+#define DC_HASDEFID 0x534B  // high word of DM_GETDEFID's answer when a default id is set
 #define STM_SETICON (WM_USER + 0)
 #define STM_GETICON (WM_USER + 1)
 #define EM_SETSEL (WM_USER + 1)
@@ -285,6 +286,7 @@ struct PAINTSTRUCT {
 #define BS_GROUPBOX 0x07L
 #define BS_USERBUTTON 0x08L
 #define BS_AUTORADIOBUTTON 0x09L
+#define BS_TYPEMASK 0x0FL
 
 #define ES_LEFT 0x0000L
 #define ES_CENTER 0x0001L
@@ -307,6 +309,7 @@ struct PAINTSTRUCT {
 #define SS_SIMPLE 0x0BL
 #define SS_LEFTNOWORDWRAP 0x0CL
 #define SS_NOPREFIX 0x80L
+#define SS_TYPEMASK 0x1FL
 
 #define SBS_HORZ 0x0000L
 #define SBS_VERT 0x0001L
@@ -363,6 +366,7 @@ struct PAINTSTRUCT {
 #define MB_ICONASTERISK 0x0040
 #define MB_ICONINFORMATION MB_ICONASTERISK
 #define MB_ICONMASK 0x00F0
+#define MB_TYPEMASK 0x000F
 
 #define IDI_APPLICATION MAKEINTRESOURCE(32512)
 #define IDI_HAND MAKEINTRESOURCE(32513)
