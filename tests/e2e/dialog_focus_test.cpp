@@ -15,10 +15,13 @@ constexpr char kConfigure[] = "Configure Pockmarks";
 constexpr char kChange[] = "Change Password";
 constexpr char kBox[] = "message box";  // the help-failure message, captioned by SaverTitle
 
-constexpr int kScrollBar = 101;
-constexpr int kSoundBox = 102;
-constexpr int kSetPassword = 112;
-constexpr int kProtectionBox = 113;
+constexpr int kScrollBar = IDC_HOLESSCROLLBAR;
+constexpr int kSoundBox = IDC_SOUND;
+constexpr int kSetPassword = IDC_SETPASSWORD;
+constexpr int kProtectionBox = IDC_PROTECTED;
+constexpr int kOldField = IDC_OLDPASSWORD;
+constexpr int kNewField = IDC_NEWPASSWORD;
+constexpr int kHelp = IDC_PASSWORDHELP;
 
 // The dialog that takes input, and the control in it that has the focus.
 struct Where {
@@ -171,10 +174,7 @@ TEST(DialogFocus, OkAfterTheChangePasswordDialogWritesTheSoundAsLeft)
     ASSERT_EQ(config.run("/c"), 1);
     std::string ini = config.session().readIni();
     EXPECT_EQ(IniValue(ini, "ScreenSaver.Pockmark", "Sound"), "0") << ini;
-    std::vector<std::string> trace = config.session().traceLines();
-    std::size_t opened = 0;
-    for (const std::string& line : trace)
-        opened += line.find("DialogBox(") != std::string::npos && line.find(", 2000,") != std::string::npos;
+    std::size_t opened = DialogsOpened(TimedCalls(config.session().timedTraceLines()), IDD_CHANGEPASSWORD).size();
     EXPECT_EQ(opened, 2u) << "the change-password dialog opens at each Space";
 }
 

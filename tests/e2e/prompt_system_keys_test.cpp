@@ -4,6 +4,7 @@
 #include "gdi/font.h"
 #include "gdi/look.h"
 #include "password/password.h"
+#include "resources/resource_ids.h"
 #include "support/program.h"
 #include "trace_calls.h"
 
@@ -15,8 +16,8 @@
 
 namespace {
 
-constexpr int PromptDialog = 2001;
-constexpr int NoticeDialog = 2002;
+constexpr int PromptDialog = IDD_PASSWORDPROMPT;
+constexpr int NoticeDialog = IDD_INVALIDPASSWORD;
 
 std::string Protected(const std::string& password)
 {

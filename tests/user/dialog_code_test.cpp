@@ -2,6 +2,7 @@
 // its class: a control of a class of the program's own, put into a dialog,
 // is passed over, selected, pressed, clicked by its mnemonic or left its keys
 // by its answer alone.
+#include "resources/resource_ids.h"
 #include "support/session.h"
 
 #include <gtest/gtest.h>
@@ -12,7 +13,7 @@
 
 namespace {
 
-constexpr int kNotice = 2002;  // a dialog of the module's resources: an icon, a text and OK (the default)
+constexpr int kNotice = IDD_INVALIDPASSWORD;  // a dialog of the module's resources: an icon, a text and OK (the default)
 constexpr WORD kKnob = 50;
 
 struct Plan {
