@@ -521,6 +521,89 @@ void PaintIcon(Surface& surface, const Region& clip, int x, int y, const IconIma
     });
 }
 
+// ---------------------------------------------------------------------------
+// Popup menus
+
+namespace {
+
+constexpr int kMenuTextLeft = 14;    // room for a check mark before the text
+constexpr int kMenuTextRight = 14;   // after the text or the shortcut
+constexpr int kMenuShortcutGap = 16; // between the longest text and the shortcut column
+constexpr int kMenuItemPadding = 2;  // above and below an item's text
+constexpr int kMenuSeparator = 8;    // the height of a separator band, its line in the middle
+constexpr int kMenuShadow = 2;
+
+TextLayout MenuText(const Font& font, std::string_view text)
+{
+    return LayOutText(font, text, 0x7FFF, TextFormat{TextAlign::Left, false, true});
+}
+
+int TextWidth(const TextLayout& layout) { return layout.lines.empty() ? 0 : layout.lines.front().width; }
+
+}  // namespace
+
+MenuLayout LayOutMenu(std::span<const MenuItem> items, int x, int y, const Font& font)
+{
+    int textWidth = 0;
+    int shortcutWidth = 0;
+    for (const MenuItem& item : items) {
+        textWidth = std::max(textWidth, TextWidth(MenuText(font, item.text)));
+        shortcutWidth = std::max(shortcutWidth, font.textWidth(item.shortcut));
+    }
+    const int inner = kMenuTextLeft + textWidth + (shortcutWidth ? kMenuShortcutGap + shortcutWidth : 0) +
+                      kMenuTextRight;
+    MenuLayout layout;
+    int top = y + kBorder;
+    for (const MenuItem& item : items) {
+        const int height = item.separator ? kMenuSeparator : font.height() + 2 * kMenuItemPadding;
+        layout.items.push_back(Rect{x + kBorder, top, x + kBorder + inner, top + height});
+        top += height;
+    }
+    layout.rect = Rect{x, y, x + inner + 2 * kBorder + kMenuShadow, top + kBorder + kMenuShadow};
+    return layout;
+}
+
+int MenuItemAt(const MenuLayout& layout, std::span<const MenuItem> items, int x, int y)
+{
+    for (std::size_t i = 0; i < layout.items.size() && i < items.size(); ++i)
+        if (layout.items[i].contains(x, y))
+            return items[i].separator ? -1 : static_cast<int>(i);
+    return -1;
+}
+
+void PaintMenu(Surface& surface, const Region& clip, const MenuLayout& layout, std::span<const MenuItem> items,
+               int selected, const Font& font)
+{
+    Canvas canvas(surface, clip, layout.rect);
+    const Rect& r = layout.rect;
+    const Rect menu{r.left, r.top, r.right - kMenuShadow, r.bottom - kMenuShadow};
+    canvas.fill(menu, kWindow);
+    canvas.frame(menu, kWindowFrame);
+    // The shadow starts below and right of the corners, as if the light came from the top left.
+    canvas.fill(Rect{menu.right, r.top + kMenuShadow, r.right, r.bottom}, kButtonShadow);
+    canvas.fill(Rect{r.left + kMenuShadow, menu.bottom, menu.right, r.bottom}, kButtonShadow);
+    int shortcutLeft = 0;
+    for (const MenuItem& item : items)
+        shortcutLeft = std::max(shortcutLeft, TextWidth(MenuText(font, item.text)));
+    for (std::size_t i = 0; i < items.size() && i < layout.items.size(); ++i) {
+        const MenuItem& item = items[i];
+        const Rect& band = layout.items[i];
+        if (item.separator) {
+            const int middle = band.top + band.height() / 2;
+            canvas.fill(Rect{band.left, middle, band.right, middle + 1}, kWindowFrame);
+            continue;
+        }
+        const bool lit = static_cast<int>(i) == selected;
+        if (lit)
+            canvas.fill(band, kHighlight);
+        const Pixel colour = item.grayed ? kGrayText : lit ? kHighlightText : kWindowText;
+        const int top = band.top + kMenuItemPadding;
+        DrawLayout(canvas, MenuText(font, item.text), band.left + kMenuTextLeft, top, colour, font);
+        if (!item.shortcut.empty())
+            canvas.text(font, band.left + kMenuTextLeft + shortcutLeft + kMenuShortcutGap, top, item.shortcut, colour);
+    }
+}
+
 void PaintText(Surface& surface, const Region& clip, const TextLayout& layout, int left, int top, Pixel colour,
                const Font& font)
 {

@@ -8,7 +8,9 @@
 #include "surface.h"
 #include "text_layout.h"
 
+#include <span>
 #include <string_view>
+#include <vector>
 
 namespace gdi::look {
 
@@ -140,6 +142,31 @@ int ScrollBarPositionAt(const Rect& rect, int min, int max, int thumbLeft);
 
 void PaintScrollBar(Surface& surface, const Region& clip, const Rect& rect, int pos, int min, int max,
                     ScrollPart pressed, bool enabled);
+
+// ---------------------------------------------------------------------------
+// Popup menus (the system menu)
+
+struct MenuItem {
+    std::string_view text;      // '&' marks the mnemonic letter
+    std::string_view shortcut;  // the key that chooses it from anywhere, in a column of its own; may be empty
+    bool separator = false;
+    bool grayed = false;
+};
+
+struct MenuLayout {
+    Rect rect;                // the whole menu with its frame and shadow
+    std::vector<Rect> items;  // the band of each item, in the order given
+};
+
+// A menu with its top-left corner at (x, y): as wide as its longest text and
+// shortcut, each item a line of the font high, a separator a thin band.
+MenuLayout LayOutMenu(std::span<const MenuItem> items, int x, int y, const Font& font);
+// The item under (x, y), or -1 for none or a separator.
+int MenuItemAt(const MenuLayout& layout, std::span<const MenuItem> items, int x, int y);
+// White with a black frame and a dark shadow at the right and bottom; the
+// selected item in the highlight colours; greyed items in grey text.
+void PaintMenu(Surface& surface, const Region& clip, const MenuLayout& layout, std::span<const MenuItem> items,
+               int selected, const Font& font);
 
 // ---------------------------------------------------------------------------
 // Focus and icons

@@ -18,7 +18,7 @@ public:
 
 ButtonData& State(Window& window) { return DataOf<ButtonData>(window); }
 
-DWORD Kind(const Window& window) { return window.style & 0x0F; }
+DWORD Kind(const Window& window) { return window.style & BS_TYPEMASK; }
 
 bool IsCheckBox(const Window& window)
 {
@@ -58,19 +58,33 @@ void Click(Window& window)
     NotifyParent(window, BN_CLICKED);
 }
 
+// What the button tells the dialog manager it is, as Windows' buttons answer:
+// a push button says whether it is the default one, a radio button says so,
+// a group box is static, every other kind is a plain button.
+LRESULT DialogCode(const Window& window)
+{
+    switch (Kind(window)) {
+    case BS_PUSHBUTTON:
+    case BS_USERBUTTON:
+        return DLGC_BUTTON | DLGC_UNDEFPUSHBUTTON;
+    case BS_DEFPUSHBUTTON:
+        return DLGC_BUTTON | DLGC_DEFPUSHBUTTON;
+    case BS_RADIOBUTTON:
+    case BS_AUTORADIOBUTTON:
+        return DLGC_BUTTON | DLGC_RADIOBUTTON;
+    case BS_GROUPBOX:
+        return DLGC_STATIC;
+    default:
+        return DLGC_BUTTON;
+    }
+}
+
+// BM_GETSTATE's bits beside the check state.
+constexpr UINT kCheckMask = 0x0003;
+constexpr UINT kStatePushed = 0x0004;
+constexpr UINT kStateFocus = 0x0008;
+
 }  // namespace
-
-bool IsPushButton(const Window& control)
-{
-    return control.className == "button" && (Kind(control) == BS_PUSHBUTTON || Kind(control) == BS_DEFPUSHBUTTON);
-}
-
-void ClickButton(HWND button)
-{
-    Window* window = Find(button);
-    if (window && window->className == "button" && Kind(*window) != BS_GROUPBOX)
-        Click(*window);
-}
 
 LRESULT ButtonProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
 {
@@ -87,12 +101,7 @@ LRESULT ButtonProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
         // The painters fill the whole button.
         return 1;
     case WM_GETDLGCODE:
-        // Push buttons tell the dialog which is the default; check boxes are plain buttons.
-        if (groupBox)
-            return DLGC_STATIC;
-        if (IsPushButton(*window))
-            return DLGC_BUTTON | (Kind(*window) == BS_DEFPUSHBUTTON ? DLGC_DEFPUSHBUTTON : DLGC_UNDEFPUSHBUTTON);
-        return DLGC_BUTTON;
+        return DialogCode(*window);
     case WM_LBUTTONDOWN:
     case WM_LBUTTONDBLCLK:
         // Pressing takes the focus and holds the mouse until it is let go.
@@ -170,10 +179,10 @@ LRESULT ButtonProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
         }
         return 0;
     case BM_GETSTATE:
-        return (state.check & 3) | (state.pressed ? 4 : 0) | (FocusWindow() == hwnd ? 8 : 0);
+        return (state.check & kCheckMask) | (state.pressed ? kStatePushed : 0) | (FocusWindow() == hwnd ? kStateFocus : 0);
     case BM_SETSTYLE:
         // Default or plain push button: the border changes.
-        window->style = (window->style & ~0x0FUL) | (wParam & 0x0F);
+        window->style = (window->style & ~static_cast<DWORD>(BS_TYPEMASK)) | (wParam & BS_TYPEMASK);
         if (LOWORD(lParam))
             Repaint(*window);
         return 0;

@@ -11,11 +11,6 @@ namespace user {
 
 void RegisterControlClasses();
 
-bool IsPushButton(const Window& control);
-// Clicks a button as a mnemonic does: an automatic check box toggles, then
-// the parent hears BN_CLICKED.
-void ClickButton(HWND button);
-
 // Tells the control's parent: WM_COMMAND with the control's id and the code.
 void NotifyParent(Window& control, WORD code);
 

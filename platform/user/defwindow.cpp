@@ -1,10 +1,84 @@
 #include "../kernel/relay.h"
 #include "focus.h"
 #include "paint.h"
+#include "queue.h"
 #include "system_menu.h"
 #include "window.h"
 
+#include <algorithm>
+#include <vector>
+
 using namespace user;
+
+namespace {
+
+// The four low bits of a system command are Windows' own.
+constexpr WPARAM kCommandMask = 0xFFF0;
+
+bool AltHeld(LPARAM lParam) { return (static_cast<DWORD>(lParam) & (1u << 29)) != 0; }
+
+// Windows' system keys: Alt+F4 closes (while Close can be chosen), Alt+Tab
+// and Alt+Esc go to the next window and with Shift to the previous one, and
+// Ctrl+Esc, which arrives as a system key without Alt, asks for the task list.
+UINT SystemKeyCommand(const Window& top, WPARAM key, LPARAM lParam)
+{
+    bool alt = AltHeld(lParam);
+    if (alt && key == VK_F4)
+        return CloseEnabled(top.handle) ? SC_CLOSE : 0;
+    if (alt && (key == VK_TAB || key == VK_ESCAPE))
+        return ShiftDown() ? SC_PREVWINDOW : SC_NEXTWINDOW;
+    if (!alt && key == VK_ESCAPE && ControlDown())
+        return SC_TASKLIST;
+    return 0;
+}
+
+// The other window that Alt+Tab or Alt+Esc goes to: the next one below the
+// window that can be active (round to the top), or for the previous one the
+// lowest. Windows also brings it to the top and sends the window it leaves to
+// the bottom; here only the activation moves and the order stays.
+HWND SwitchTarget(HWND from, bool next)
+{
+    const std::vector<HWND>& order = ZOrder();
+    std::vector<HWND> candidates;
+    auto at = std::find(order.begin(), order.end(), from);
+    std::size_t start = at == order.end() ? 0 : static_cast<std::size_t>(at - order.begin());
+    for (std::size_t i = 1; i <= order.size(); ++i) {
+        Window& w = Get(order[(start + i) % order.size()]);
+        if (w.handle != from && w.visible() && w.enabled() && !w.destroying)
+            candidates.push_back(w.handle);
+    }
+    if (candidates.empty())
+        return 0;
+    return next ? candidates.front() : candidates.back();
+}
+
+void RunSystemCommand(HWND hwnd, WPARAM wParam, LPARAM lParam)
+{
+    switch (wParam & kCommandMask) {
+    case SC_CLOSE:
+        SendMessage(hwnd, WM_CLOSE, 0, 0);
+        return;
+    case SC_KEYMENU:
+        // Alt with Space opens the system menu; there is no menu bar for other letters.
+        if (lParam == ' ')
+            TrackSystemMenu(hwnd, true);
+        return;
+    case SC_MOUSEMENU:
+        TrackSystemMenu(hwnd, false);
+        return;
+    case SC_NEXTWINDOW:
+    case SC_PREVWINDOW:
+        if (HWND target = SwitchTarget(hwnd, (wParam & kCommandMask) == SC_NEXTWINDOW))
+            Activate(target);
+        return;
+    default:
+        // There is no task list, and windows are not moved, sized, minimized
+        // or maximized from the system menu: those commands do nothing here.
+        return;
+    }
+}
+
+}  // namespace
 
 LRESULT DefWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
 {
@@ -57,17 +131,24 @@ LRESULT DefWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
             SetCursor(window->cursor);
         return call.ret<LRESULT>(FALSE);
     case WM_SYSKEYDOWN:
-        // Alt+F4 closes the window through its system menu, while Close can be chosen.
-        if (wParam == VK_F4 && (static_cast<DWORD>(lParam) & (1u << 29))) {
-            Window* top = TopLevel(window);
-            if (top && CloseEnabled(top->handle))
-                SendMessage(top->handle, WM_SYSCOMMAND, SC_CLOSE, 0);
-        }
+        // The system keys ask the window's top-level window for a system command.
+        if (Window* top = TopLevel(window))
+            if (UINT command = SystemKeyCommand(*top, wParam, lParam))
+                SendMessage(top->handle, WM_SYSCOMMAND, command, 0);
+        return call.ret<LRESULT>(0);
+    case WM_SYSCHAR:
+        // Alt+Space opens the system menu of the top-level window.
+        if (wParam == ' ' && AltHeld(lParam))
+            if (Window* top = TopLevel(window))
+                SendMessage(top->handle, WM_SYSCOMMAND, SC_KEYMENU, ' ');
+        return call.ret<LRESULT>(0);
+    case WM_NCLBUTTONDOWN:
+        // A press on the system-menu box opens the menu.
+        if (wParam == HTSYSMENU)
+            SendMessage(hwnd, WM_SYSCOMMAND, SC_MOUSEMENU, lParam);
         return call.ret<LRESULT>(0);
     case WM_SYSCOMMAND:
-        // Of the system commands only Close has a default action here.
-        if ((wParam & 0xFFF0) == SC_CLOSE)
-            SendMessage(hwnd, WM_CLOSE, 0, 0);
+        RunSystemCommand(hwnd, wParam, lParam);
         return call.ret<LRESULT>(0);
     default:
         return call.ret<LRESULT>(0);

@@ -10,12 +10,14 @@
 
 #include <cstdio>
 #include <cstring>
+#include <utility>
 
 namespace user {
 
 namespace {
 
 constexpr char kDialogClass[] = "#32770";
+constexpr WORD kToTheEnd = 0xFFFF;  // EM_SETSEL's end of the text
 
 int MulDivRounded(int value, int multiplier, int divisor)
 {
@@ -23,10 +25,22 @@ int MulDivRounded(int value, int multiplier, int divisor)
     return static_cast<int>(product >= 0 ? (product + divisor / 2) / divisor : (product - divisor / 2) / divisor);
 }
 
-bool TakesFocus(const Window& control)
+// The control's answer to WM_GETDLGCODE: which keys it wants for itself, and
+// what kind of control it is for the dialog manager.
+LRESULT DialogCode(HWND control)
 {
-    return control.visible() && control.enabled() && (control.style & WS_TABSTOP);
+    Window* window = Find(control);
+    return window ? CallProc(*window, WM_GETDLGCODE, 0, 0) : 0;
 }
+
+// A control the keyboard can move to: visible, enabled, and not one that says
+// it is static (labels, pictures and group boxes never take the focus).
+bool Reachable(const Window& control)
+{
+    return control.visible() && control.enabled() && !(DialogCode(control.handle) & DLGC_STATIC);
+}
+
+bool TakesFocus(const Window& control) { return (control.style & WS_TABSTOP) && Reachable(control); }
 
 BOOL CallDialogProc(const DialogData& data, HWND dialog, UINT message, WPARAM wParam, LPARAM lParam)
 {
@@ -38,47 +52,54 @@ BOOL CallDialogProc(const DialogData& data, HWND dialog, UINT message, WPARAM wP
     return data.proc(dialog, message, wParam, lParam);
 }
 
-// The control's answer to WM_GETDLGCODE: which keys it wants for itself.
-LRESULT DialogCode(HWND control)
-{
-    Window* window = Find(control);
-    return window ? CallProc(*window, WM_GETDLGCODE, 0, 0) : 0;
-}
-
 void SendCommand(HWND dialog, WORD id, HWND control, WORD code)
 {
     if (Window* window = Find(dialog))
         CallProc(*window, WM_COMMAND, id, MAKELONG(control, code));
 }
 
-// Presses the button with that id, as Enter and Escape do.
-void PressButton(HWND dialog, WORD id)
+// Enter without a push button focused: the default button, when the dialog
+// has a default id and that button is not disabled; IDOK when it has none.
+void PressDefaultButton(HWND dialog)
 {
-    HWND control = 0;
-    for (HWND child : Get(dialog).children)
-        if (Get(child).id == id)
-            control = child;
+    DWORD defaultId = static_cast<DWORD>(SendMessage(dialog, DM_GETDEFID, 0, 0));
+    if (HIWORD(defaultId) != DC_HASDEFID) {
+        SendCommand(dialog, IDOK, GetDlgItem(dialog, IDOK), BN_CLICKED);
+        return;
+    }
+    HWND control = GetDlgItem(dialog, LOWORD(defaultId));
     if (control && !Get(control).enabled())
         return;
-    SendCommand(dialog, id, control, BN_CLICKED);
+    SendCommand(dialog, LOWORD(defaultId), control, BN_CLICKED);
 }
 
-// A control's mnemonic letter, upper-cased; 0 when its text has none.
-char Mnemonic(const Window& control)
+// A control's mnemonic letter, upper-cased; 0 when it has none. Only buttons
+// and static controls (labels and group boxes) have one, by their answer.
+char Mnemonic(const Window& control, LRESULT code)
 {
-    if (control.className != "static" && control.className != "button")
-        return 0;
-    if (control.className == "static" && (control.style & 0x0F) > SS_RIGHT)
+    if (!(code & (DLGC_BUTTON | DLGC_STATIC)))
         return 0;
     char letter = gdi::MnemonicOf(control.text);
     return letter >= 'a' && letter <= 'z' ? static_cast<char>(letter - 'a' + 'A') : letter;
 }
 
+// The dialog manager's own focus moves select the whole text of a control
+// that answers DLGC_HASSETSEL.
 void FocusControl(HWND control)
 {
     SetFocus(control);
-    if (Window* window = Find(control); window && window->className == "edit")
-        CallProc(*window, EM_SETSEL, 0, MAKELONG(0, 0xFFFF));
+    if (Find(control) && (DialogCode(control) & DLGC_HASSETSEL))
+        SendMessage(control, EM_SETSEL, 0, MAKELONG(0, kToTheEnd));
+}
+
+// A mnemonic on a button clicks it: the button hears the mouse go down and up
+// on it, as BM_CLICK makes it in later Windows, so that any control answering
+// DLGC_BUTTON is clicked its own way.
+void ClickByMnemonic(HWND button)
+{
+    SendMessage(button, WM_LBUTTONDOWN, MK_LBUTTON, 0);
+    if (Find(button))
+        SendMessage(button, WM_LBUTTONUP, 0, 0);
 }
 
 bool UseMnemonic(HWND dialog, char typed)
@@ -87,23 +108,22 @@ bool UseMnemonic(HWND dialog, char typed)
     const std::vector<HWND>& children = Get(dialog).children;
     for (std::size_t i = 0; i < children.size(); ++i) {
         Window& control = Get(children[i]);
-        if (!control.visible() || !control.enabled() || Mnemonic(control) != letter || !letter)
+        if (!control.visible() || !control.enabled() || !letter)
             continue;
-        if (control.className == "static") {
-            // A label hands the focus to the control after it.
+        LRESULT code = DialogCode(control.handle);
+        if (Mnemonic(control, code) != letter)
+            continue;
+        if (code & DLGC_STATIC) {
+            // A label or group box hands the focus to the control after it.
             for (std::size_t j = i + 1; j < children.size(); ++j) {
-                Window& next = Get(children[j]);
-                if (next.visible() && next.enabled() && next.className != "static") {
-                    FocusControl(next.handle);
+                if (Reachable(Get(children[j]))) {
+                    FocusControl(children[j]);
                     return true;
                 }
             }
             return true;
         }
-        // Taking the focus may destroy the control: keep only its handle.
-        HWND handle = control.handle;
-        SetFocus(handle);
-        ClickButton(handle);
+        ClickByMnemonic(control.handle);
         return true;
     }
     return false;
@@ -128,7 +148,7 @@ HWND NextInGroup(HWND dialog, HWND from, bool backward)
     for (std::size_t step = 1; step < count; ++step) {
         std::size_t offset = backward ? count - step : step;
         Window& candidate = Get(children[start + (index - start + offset) % count]);
-        if (candidate.visible() && candidate.enabled() && candidate.className != "static")
+        if (Reachable(candidate))
             return candidate.handle;
     }
     return 0;
@@ -183,7 +203,8 @@ HWND CreateFromTemplate(HINSTANCE instance, const kernel::DialogTemplate& dialog
                                       DialogUnitsToPixelsX(item.x, baseX), DialogUnitsToPixelsY(item.y, baseY),
                                       DialogUnitsToPixelsX(item.cx, baseX), DialogUnitsToPixelsY(item.cy, baseY),
                                       dialog, item.id, instance, nullptr);
-        if (control && (item.style & 0x0F) == BS_DEFPUSHBUTTON && item.className == "button")
+        // A control that says it is the default push button gives the dialog its default id.
+        if (control && (DialogCode(control) & DLGC_DEFPUSHBUTTON))
             dialogData.defaultId = item.id;
     }
 
@@ -272,17 +293,19 @@ bool DialogKeyboard(HWND dialog, MSG& msg)
             if (HWND next = NextInGroup(dialog, focus, msg.wParam == VK_LEFT || msg.wParam == VK_UP))
                 FocusControl(next);
             return true;
-        case VK_RETURN: {
+        case VK_RETURN:
             // Enter presses the focused push button, else the default button.
+            // Windows moves the default border to a push button that takes the
+            // focus, so there the focused one answers DLGC_DEFPUSHBUTTON; the
+            // border here stays on the dialog's default button, so a focused
+            // push button that answers DLGC_UNDEFPUSHBUTTON counts as well.
             if (wants & DLGC_WANTALLKEYS)
                 return false;
-            Window* focused = Find(focus);
-            if (focused && IsDescendant(dialog, focus) && IsPushButton(*focused))
-                PressButton(dialog, focused->id);
-            else if (DialogData* data = DialogOf(dialog))
-                PressButton(dialog, data->defaultId);
+            if (wants & (DLGC_DEFPUSHBUTTON | DLGC_UNDEFPUSHBUTTON))
+                SendCommand(dialog, Get(focus).id, focus, BN_CLICKED);
+            else
+                PressDefaultButton(dialog);
             return true;
-        }
         case VK_ESCAPE:
             // Escape is Cancel.
             SendCommand(dialog, IDCANCEL, GetDlgItem(dialog, IDCANCEL), BN_CLICKED);
@@ -339,34 +362,48 @@ LRESULT DialogWindowProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam
         return 0;
     case WM_ACTIVATE:
         // The focus leaves with the activation and comes back to the same control.
+        // As in Windows, a deactivated dialog keeps the control that holds the
+        // focus then; activated again, it gives the focus back to it once and
+        // forgets it. A dialog whose EndDialog has been called takes nothing back.
         if (!data)
             break;
         if (LOWORD(wParam) == WA_INACTIVE) {
-            if (IsDescendant(dialog, FocusWindow()))
+            if (FocusWindow() != dialog && IsDescendant(dialog, FocusWindow()))
                 data->savedFocus = FocusWindow();
-        } else if (Find(data->savedFocus) && IsDescendant(dialog, data->savedFocus)) {
-            MoveFocus(data->savedFocus);
-        } else if (!IsDescendant(dialog, FocusWindow())) {
+            return 0;
+        }
+        if (data->ended)
+            return 0;
+        if (HWND saved = std::exchange(data->savedFocus, 0); Find(saved) && IsDescendant(dialog, saved))
+            MoveFocus(saved);
+        else if (!IsDescendant(dialog, FocusWindow()))
             if (HWND first = FirstTabStop(dialog))
                 MoveFocus(first);
-        }
         return 0;
     case WM_SETFOCUS:
         if (HWND first = FirstTabStop(dialog))
             MoveFocus(first);
         return 0;
-    case DM_SETDEFID:
-        // The old default button looks like a plain one again, the new one gets the thick border.
+    case DM_SETDEFID: {
+        // The id is kept whatever it names. A push button that says it is the
+        // default looks like a plain one again, and one that says it is not
+        // gets the thick border; other controls keep their style.
         if (!data)
             break;
-        if (HWND old = GetDlgItem(dialog, data->defaultId))
-            SendMessage(old, BM_SETSTYLE, BS_PUSHBUTTON, TRUE);
+        HWND old = GetDlgItem(dialog, data->defaultId);
+        HWND now = GetDlgItem(dialog, wParam);
         data->defaultId = wParam;
-        if (HWND now = GetDlgItem(dialog, data->defaultId))
+        LRESULT nowCode = now ? DialogCode(now) : 0;
+        if (now && !(nowCode & (DLGC_UNDEFPUSHBUTTON | DLGC_BUTTON)))
+            return FALSE;
+        if (old && old != now && (DialogCode(old) & DLGC_DEFPUSHBUTTON))
+            SendMessage(old, BM_SETSTYLE, BS_PUSHBUTTON, TRUE);
+        if (now && (nowCode & DLGC_UNDEFPUSHBUTTON))
             SendMessage(now, BM_SETSTYLE, BS_DEFPUSHBUTTON, TRUE);
         return TRUE;
+    }
     case DM_GETDEFID:
-        return data ? MAKELONG(data->defaultId, 0x534B) : 0;
+        return data ? MAKELONG(data->defaultId, DC_HASDEFID) : 0;
     default:
         break;
     }

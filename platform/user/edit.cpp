@@ -130,8 +130,11 @@ LRESULT EditProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
     case WM_ERASEBKGND:
         return 1;
     case WM_GETDLGCODE:
-        // The field takes characters and the arrow keys; Tab and Enter stay with the dialog.
-        return DLGC_WANTCHARS | DLGC_HASSETSEL | DLGC_WANTARROWS;
+        // As in Windows, a field takes characters and the arrow keys and has a
+        // selection; Tab, Enter and Escape stay with the dialog unless it has
+        // several lines.
+        return DLGC_WANTCHARS | DLGC_HASSETSEL | DLGC_WANTARROWS |
+               ((window->style & ES_MULTILINE) ? DLGC_WANTALLKEYS : 0);
     case WM_SETFOCUS:
         Repaint(*window);
         NotifyParent(*window, EN_SETFOCUS);

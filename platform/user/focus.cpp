@@ -82,7 +82,10 @@ void Activate(HWND handle)
 
 void WindowDisabled(HWND window)
 {
-    if (g_focus && IsDescendant(window, g_focus))
+    // Windows drops the focus only from the disabled window itself: a control
+    // of a disabled dialog keeps it until another window is activated, and the
+    // dialog then remembers it.
+    if (g_focus && g_focus == window)
         MoveFocus(0);
 }
 

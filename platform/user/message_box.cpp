@@ -72,7 +72,7 @@ int MessageBox(HWND owner, LPCSTR text, LPCSTR caption, UINT type)
     LPCSTR iconName = IconName(type);
     HICON icon = iconName ? LoadIcon(0, iconName) : 0;
     int iconSpace = icon ? gdi::look::kIconSize + kMargin : 0;
-    bool withCancel = (type & 0x0F) == MB_OKCANCEL;
+    bool withCancel = (type & MB_TYPEMASK) == MB_OKCANCEL;
     int buttons = withCancel ? 2 : 1;
     int buttonsWidth = buttons * kButtonWidth + (buttons - 1) * kButtonGap;
     int contentHeight = std::max(textHeight, icon ? gdi::look::kIconSize : 0);

@@ -6,6 +6,7 @@
 #include "focus.h"
 #include "hooks.h"
 #include "paint.h"
+#include "system_menu.h"
 #include "timers.h"
 #include "window.h"
 
@@ -144,6 +145,11 @@ bool Translate(const display::InputEvent& event, MSG& msg)
             CallProc(*target, WM_SETCURSOR, handle, MAKELONG(HTCLIENT, ButtonMessage(event.button, true, false)));
             if (!(target = Find(handle)))
                 return false;
+            // A left press on the system-menu box is a non-client press there, with the screen point.
+            if (ButtonMessage(event.button, true, false) == WM_LBUTTONDOWN && InSystemMenuBox(handle, at.x, at.y)) {
+                msg = MSG{handle, WM_NCLBUTTONDOWN, HTSYSMENU, MAKELONG(at.x, at.y), 0, POINT{}};
+                return true;
+            }
         }
         msg = MSG{target->handle, ButtonMessage(event.button, down, twice), MouseKeys(),
                   ClientPoint(*target, at.x, at.y), 0, POINT{}};
@@ -157,7 +163,8 @@ bool Translate(const display::InputEvent& event, MSG& msg)
         q.alt = event.alt;
         // Keys go to the focus; with no focus, to the active window as system keys.
         HWND target = FocusWindow();
-        bool system = event.alt || event.vk == VK_F10;
+        // F10 and Ctrl+Esc are system keys without Alt, as in Windows.
+        bool system = event.alt || event.vk == VK_F10 || (event.ctrl && event.vk == VK_ESCAPE);
         if (!Find(target)) {
             target = ActiveWindow();
             system = true;

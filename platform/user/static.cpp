@@ -15,7 +15,7 @@ public:
 
 StaticData& State(Window& window) { return DataOf<StaticData>(window); }
 
-DWORD Kind(const Window& window) { return window.style & 0x0F; }
+DWORD Kind(const Window& window) { return window.style & SS_TYPEMASK; }
 
 void Paint(Window& window)
 {
@@ -62,6 +62,7 @@ LRESULT StaticProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
     case WM_ERASEBKGND:
         return 1;
     case WM_GETDLGCODE:
+        // Every kind of static control is static to the dialog manager: it never takes the focus.
         return DLGC_STATIC;
     case STM_SETICON: {
         // An icon control takes the size of its icon.

@@ -1,5 +1,6 @@
 #include "system_menu.h"
 
+#include "../gdi/look.h"
 #include "../kernel/handles.h"
 #include "../kernel/relay.h"
 #include "window.h"
@@ -10,7 +11,8 @@ namespace user {
 
 namespace {
 
-// A window's own copy of the system menu, made by GetSystemMenu(window, FALSE).
+// A window's own copy of the system menu, made by GetSystemMenu(window, FALSE):
+// the states the program gave its items.
 class SystemMenu : public kernel::Object {
 public:
     SystemMenu() : kernel::Object(kernel::ObjectKind::Menu) {}
@@ -30,7 +32,41 @@ SystemMenu* MenuOf(HWND window)
                                 : kernel::Handles().get<SystemMenu>(it->second, kernel::ObjectKind::Menu);
 }
 
+// The menu of a window with a modal dialog frame is the short one of
+// Windows 3.1 dialogs; other windows have the whole menu, with the items their
+// styles do not allow greyed. There is no minimized or maximized state, so
+// Restore is always grey.
+std::vector<SystemMenuItem> DefaultItems(const Window& window)
+{
+    const SystemMenuItem restore{SC_RESTORE, "&Restore", "", true};
+    const SystemMenuItem move{SC_MOVE, "&Move", ""};
+    const SystemMenuItem size{SC_SIZE, "&Size", "", !(window.style & WS_THICKFRAME)};
+    const SystemMenuItem minimize{SC_MINIMIZE, "Mi&nimize", "", !(window.style & WS_MINIMIZEBOX)};
+    const SystemMenuItem maximize{SC_MAXIMIZE, "Ma&ximize", "", !(window.style & WS_MAXIMIZEBOX)};
+    const SystemMenuItem separator{};
+    const SystemMenuItem close{SC_CLOSE, "&Close", "Alt+F4"};
+    const SystemMenuItem switchTo{SC_TASKLIST, "S&witch To...", "Ctrl+Esc"};
+    if (window.exStyle & WS_EX_DLGMODALFRAME)
+        return {move, close, separator, switchTo};
+    return {restore, move, size, minimize, maximize, separator, close, separator, switchTo};
+}
+
+bool Grayed(UINT flags) { return (flags & (MF_GRAYED | MF_DISABLED)) != 0; }
+
 }  // namespace
+
+std::vector<SystemMenuItem> SystemMenuItems(HWND handle)
+{
+    Window* window = Find(handle);
+    if (!window)
+        return {};
+    std::vector<SystemMenuItem> items = DefaultItems(*window);
+    if (SystemMenu* menu = MenuOf(handle))
+        for (SystemMenuItem& item : items)
+            if (auto it = menu->states.find(item.command); item.command && it != menu->states.end())
+                item.grayed = Grayed(it->second);
+    return items;
+}
 
 bool CloseEnabled(HWND window)
 {
@@ -38,7 +74,15 @@ bool CloseEnabled(HWND window)
     if (!menu)
         return true;
     auto it = menu->states.find(SC_CLOSE);
-    return it == menu->states.end() || (it->second & (MF_GRAYED | MF_DISABLED)) == 0;
+    return it == menu->states.end() || !Grayed(it->second);
+}
+
+bool InSystemMenuBox(HWND handle, int x, int y)
+{
+    Window* window = Find(handle);
+    if (!window || window->child() || !(window->style & WS_SYSMENU) || window->captionHeight() == 0)
+        return false;
+    return gdi::look::DialogFrameParts(window->rect, true, true).systemMenu.contains(x, y);
 }
 
 void ForgetSystemMenu(HWND window)

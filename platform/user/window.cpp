@@ -148,7 +148,7 @@ namespace {
 // to them, as its hit test is transparent in Windows.
 bool TransparentToPointer(const Window& window)
 {
-    return window.className == "button" && (window.style & 0x0F) == BS_GROUPBOX;
+    return window.className == "button" && (window.style & BS_TYPEMASK) == BS_GROUPBOX;
 }
 
 }  // namespace

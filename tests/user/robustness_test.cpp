@@ -150,7 +150,14 @@ TEST_P(FocusTakenAway, ByAChildThatDestroysItsWindowOnLosingIt)
 
 INSTANTIATE_TEST_SUITE_P(
     Services, FocusTakenAway,
-    ::testing::Values(FocusLoss{"DisablingTheWindow", [](HWND top, HWND) { EnableWindow(top, FALSE); }},
+    ::testing::Values(FocusLoss{"DisablingTheWindowThenActivatingAnother",
+                                [](HWND top, HWND) {
+                                    // Disabling the window leaves the focus with its child; a
+                                    // window activated then takes it.
+                                    EnableWindow(top, FALSE);
+                                    DestroyWindow(CreateWindow("Planned", "", WS_POPUP | WS_VISIBLE, 0, 0, 10, 10,
+                                                               0, 0, 0, nullptr));
+                                }},
                       FocusLoss{"DisablingTheChild", [](HWND, HWND child) { EnableWindow(child, FALSE); }},
                       FocusLoss{"HidingTheWindow", [](HWND top, HWND) { ShowWindow(top, SW_HIDE); }},
                       FocusLoss{"FocusingNothing", [](HWND, HWND) { SetFocus(0); }}),
