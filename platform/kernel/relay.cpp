@@ -126,6 +126,13 @@ Call::~Call()
     FlushDone(t);
 }
 
+void Call::secretArgument()
+{
+    separate();
+    args_ += kSecret;
+    showsSecret_ = true;
+}
+
 void Call::separate()
 {
     if (!first_)
@@ -185,13 +192,12 @@ Call& Call::text(LPCSTR value)
 {
     if (!traced())
         return *this;
+    if (value && IsSecret(value)) {
+        secretArgument();
+        return *this;
+    }
     separate();
-    if (!value)
-        args_ += "NULL";
-    else if (IsSecret(value))
-        args_ += "\"***\"";
-    else
-        args_ += Quote(value);
+    args_ += value ? Quote(value) : std::string("NULL");
     return *this;
 }
 
@@ -209,10 +215,8 @@ Call& Call::text(LPCSTR value, int length)
 
 Call& Call::secret()
 {
-    if (traced()) {
-        separate();
-        args_ += "\"***\"";
-    }
+    if (traced())
+        secretArgument();
     return *this;
 }
 

@@ -59,12 +59,21 @@ public:
     Call& proc(const void* address);
     Call& raw(std::string_view text);
 
-    // Results: record and pass through.
+    // Results: record and pass through. A number that a call with a password
+    // among its arguments gives back (a length, a comparison) could tell
+    // something of the password, so it shows as "***" too.
     template <class T>
     T ret(T value)
     {
         if (traced())
-            result_ = std::to_string(static_cast<long long>(value));
+            result_ = showsSecret_ ? std::string(kSecret) : std::to_string(static_cast<long long>(value));
+        return value;
+    }
+    // A success flag, which tells nothing of the texts passed: always shown.
+    BOOL retStatus(BOOL value)
+    {
+        if (traced())
+            result_ = std::to_string(value);
         return value;
     }
     WORD retHex(WORD handle);
@@ -82,9 +91,13 @@ public:
     static std::string Quote(std::string_view text);
 
 private:
+    static constexpr std::string_view kSecret = "\"***\"";
+
     void separate();
+    void secretArgument();
 
     long slot_ = -1;
+    bool showsSecret_ = false;
     bool fromApp_ = false;
     std::string args_;
     std::string result_;
