@@ -19,8 +19,9 @@
 namespace kernel::relay {
 
 // Starts tracing into the file, or stops when path is null or empty.
-// Returns false when the file cannot be opened.
-bool Open(const char* path);
+// Returns false when the file cannot be opened, with the reason in error.
+// A write that fails later is said on standard error, and tracing stops.
+bool Open(const char* path, std::string* error = nullptr);
 // Writes whatever is still waiting (calls that never returned get "= ?").
 void Close();
 bool Enabled();
