@@ -8,6 +8,7 @@
 #include "gdi/screen.h"
 #include "kernel/clock.h"
 #include "kernel/handles.h"
+#include "kernel/instance_lock.h"
 #include "kernel/module.h"
 #include "kernel/relay.h"
 #include "mmsystem/audio.h"
@@ -16,15 +17,11 @@
 #include "user/user.h"
 
 #include <algorithm>
-#include <cctype>
 #include <charconv>
 #include <cstdio>
 #include <cstdlib>
-#include <fcntl.h>
 #include <memory>
 #include <string_view>
-#include <sys/file.h>
-#include <unistd.h>
 
 namespace platform {
 
@@ -233,24 +230,9 @@ LiveObjects Live()
 
 namespace {
 
-// Another copy of the program for the same user on the same display holds this
-// lock while it runs; the file descriptor stays open for the whole run.
-HINSTANCE PreviousInstance(const std::string& displayName)
-{
-    const char* runtime = std::getenv("XDG_RUNTIME_DIR");
-    std::string dir = runtime && *runtime ? runtime : "/tmp";
-    std::string name;
-    for (char c : displayName)
-        name += (std::isalnum(static_cast<unsigned char>(c)) || c == '.' || c == '-') ? c : '_';
-    std::string path = dir + "/pockmark-" + std::to_string(getuid()) + "-" + name + ".lock";
-    int fd = open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
-    if (fd < 0)
-        return 0;
-    if (flock(fd, LOCK_EX | LOCK_NB) == 0)
-        return 0;  // ours now, held until the program ends
-    close(fd);
-    return 0x0800;
-}
+// Held from the start of the platform to its end: it tells a second copy of
+// the program for the same user and session that this one runs.
+std::unique_ptr<kernel::InstanceLock> g_instance;
 
 }  // namespace
 
@@ -266,13 +248,17 @@ BOOL StartPlatform(const PLATFORMMODULE* module, PLATFORMSTART* start)
         start->exitCode = 1;
         return FALSE;
     }
+    // The session: the user's runtime folder and the display; under
+    // xscreensaver every screen runs a copy of its own, each in its own window.
+    const char* runtime = std::getenv("XDG_RUNTIME_DIR");
     const char* x11 = std::getenv("DISPLAY");
-    std::string displayName = options.display == "sdl" ? std::string(x11 ? x11 : "") : options.display;
-    // Under xscreensaver every screen runs a copy of its own, each in its own window.
+    std::string scope = std::string(runtime ? runtime : "") + "/";
+    scope += options.display == "sdl" ? std::string(x11 ? x11 : "") : options.display;
     if (const char* window = std::getenv("XSCREENSAVER_WINDOW"); window && *window)
-        displayName += std::string("-") + window;
+        scope += std::string("-") + window;
+    g_instance = std::make_unique<kernel::InstanceLock>(scope);
     start->hInstance = platform::kInstance;
-    start->hPrevInstance = PreviousInstance(displayName);
+    start->hPrevInstance = g_instance->anotherCopyRuns() ? 0x0800 : 0;
     start->nCmdShow = SW_SHOWNORMAL;
     return TRUE;
 }
@@ -280,5 +266,6 @@ BOOL StartPlatform(const PLATFORMMODULE* module, PLATFORMSTART* start)
 int StopPlatform(int exitCode)
 {
     platform::Stop();
+    g_instance.reset();
     return exitCode;
 }
