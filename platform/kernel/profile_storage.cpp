@@ -364,8 +364,11 @@ bool UpdateFile(const std::string& path, const std::function<std::string(std::st
     // The file itself must let this user write it, as it would on Windows.
     FileDescriptor file(openat(folder.get(), location.name.c_str(), O_RDWR | O_NONBLOCK | O_CLOEXEC | O_NOFOLLOW));
     if (!file.valid() && errno != ENOENT) {
-        problem = errno == EACCES || errno == EPERM || errno == EROFS ? "it is read-only (" + Reason(errno) + ")"
-                                                                      : Reason(errno);
+        const int error = errno;
+        struct stat mode {};
+        bool readOnly = fstatat(folder.get(), location.name.c_str(), &mode, AT_SYMLINK_NOFOLLOW) == 0 &&
+                        (mode.st_mode & 0222) == 0;
+        problem = readOnly ? "it is read-only" : "cannot open it for writing: " + Reason(error);
         return false;
     }
     std::string old;

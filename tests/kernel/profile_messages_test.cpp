@@ -69,14 +69,14 @@ const MessageCase kCases[] = {
          w.write("control.ini", kProtected);
          fs::permissions(w.file("control.ini"), fs::perms::owner_read);
      },
-     WriteRefused, false, "cannot write ", "control.ini", ": it is read-only"},
+     WriteRefused, false, "cannot write ", "control.ini", ": it is read-only\n"},
     {"folder_and_file_not_writable",
      [](const TemporaryWindowsDirectory& w) {
          w.write("control.ini", kProtected);
          fs::permissions(w.file("control.ini"), fs::perms::owner_read | fs::perms::group_read);
          fs::permissions(w.path(), fs::perms::owner_read | fs::perms::owner_exec);
      },
-     WriteRefused, true, "cannot write ", "control.ini", ": it is read-only (Permission denied)"},
+     WriteRefused, true, "cannot write ", "control.ini", ": it is read-only\n"},
     {"folder_cannot_be_made",
      [](const TemporaryWindowsDirectory& w) { w.write("plain", "not a folder"); },
      [] {
