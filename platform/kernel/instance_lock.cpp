@@ -5,11 +5,11 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <cstddef>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
-#include <chrono>
-#include <cstdint>
 #include <thread>
 
 namespace kernel {

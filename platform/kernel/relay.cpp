@@ -79,9 +79,10 @@ bool Open(const char* path, std::string* error)
     if (fd >= 0 && fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK) == 0)
         file = fdopen(fd, "w");
     if (!file) {
+        const int reason = errno;
         if (error)
             *error = "cannot write the trace file " + std::string(path) + ": " +
-                     (errno == ENXIO ? std::string("it is a FIFO that nothing reads") : std::strerror(errno));
+                     (reason == ENXIO ? std::string("it is a FIFO that nothing reads") : std::strerror(reason));
         if (fd >= 0)
             close(fd);
         return false;
