@@ -53,9 +53,11 @@ std::string ReadProfile(LPCSTR fileName)
     case kernel::profile::ReadResult::Missing:
         Report(path, "");
         break;
-    case kernel::profile::ReadResult::Cut:
-        Report(path, path + " is larger than 16 MiB: only its first 16 MiB are read, and it is not written");
+    case kernel::profile::ReadResult::Cut: {
+        const std::string cap(kernel::profile::kSizeCapText);
+        Report(path, path + " is larger than " + cap + ": only its first " + cap + " are read, and it is not written");
         break;
+    }
     case kernel::profile::ReadResult::Failed:
         Report(path, "cannot read " + path + ": " + problem +
                          "; its settings read as their defaults, password protection as off");

@@ -376,7 +376,7 @@ bool UpdateFile(const std::string& path, const std::function<std::string(std::st
     if (file.valid()) {
         ReadResult read = ReadOpen(file.get(), old, problem);
         if (read == ReadResult::Cut)
-            problem = "it is larger than 16 MiB";
+            problem = "it is larger than " + std::string(kSizeCapText);
         if (read != ReadResult::Read)
             return false;
         if (fstat(file.get(), &info) != 0) {

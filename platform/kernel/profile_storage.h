@@ -11,6 +11,7 @@ namespace kernel::profile {
 
 // Lookups read no more than this of a file; a larger file cannot be written.
 constexpr std::size_t kSizeCap = 16u * 1024 * 1024;
+constexpr std::string_view kSizeCapText = "16 MiB";
 
 enum class ReadResult {
     Read,      // the whole file
