@@ -8,6 +8,7 @@
 #include "gdi/screen.h"
 #include "kernel/clock.h"
 #include "kernel/handles.h"
+#include "kernel/instance_lock.h"
 #include "kernel/module.h"
 #include "kernel/relay.h"
 #include "mmsystem/audio.h"
@@ -15,13 +16,12 @@
 #include "user/timers.h"
 #include "user/user.h"
 
-#include <cctype>
+#include <algorithm>
+#include <charconv>
 #include <cstdio>
 #include <cstdlib>
-#include <fcntl.h>
 #include <memory>
-#include <sys/file.h>
-#include <unistd.h>
+#include <string_view>
 
 namespace platform {
 
@@ -41,18 +41,37 @@ bool ParseNumber(const char* text, DWORD& value)
     return true;
 }
 
-bool ParseHeadlessSize(const std::string& display, int& width, int& height)
+constexpr std::string_view kHeadless = "headless:";
+constexpr int kLargestHeadlessSide = 16384;
+
+// "WxH", each a whole number from 1 to kLargestHeadlessSide; a number too
+// large for any type is out of range too, never wrapped round.
+bool ParseHeadlessSize(std::string_view size, int& width, int& height)
 {
-    unsigned w = 0;
-    unsigned h = 0;
-    char tail = 0;
-    if (std::sscanf(display.c_str(), "headless:%ux%u%c", &w, &h, &tail) != 2)
-        return false;
-    if (w < 1 || h < 1 || w > 16384 || h > 16384)
-        return false;
-    width = static_cast<int>(w);
-    height = static_cast<int>(h);
-    return true;
+    auto side = [&size](int& value, bool last) {
+        const char* end = size.data() + size.size();
+        auto [stop, failure] = std::from_chars(size.data(), end, value);
+        bool ok = failure == std::errc() && stop != size.data() && value >= 1 && value <= kLargestHeadlessSide &&
+                  (last ? stop == end : stop != end && *stop == 'x');
+        size.remove_prefix(static_cast<std::size_t>(std::min(stop + 1, end) - size.data()));
+        return ok;
+    };
+    return side(width, false) && side(height, true);
+}
+
+bool IsSet(const char* name)
+{
+    const char* value = std::getenv(name);
+    return value && *value;
+}
+
+// A Wayland session without XWayland: the saver's grabs and its desktop
+// picture need X11, so SDL's Wayland driver is not taken unless asked for.
+bool WaylandWithoutX11()
+{
+    const char* session = std::getenv("XDG_SESSION_TYPE");
+    bool wayland = IsSet("WAYLAND_DISPLAY") || (session && std::string_view(session) == "wayland");
+    return wayland && !IsSet("DISPLAY") && !IsSet("SDL_VIDEODRIVER");
 }
 
 void TimedOut(DWORD limitMs)
@@ -119,11 +138,21 @@ bool Start(const PLATFORMMODULE& module, const Options& options, std::string& er
     kernel::relay::PlatformScope platform;
     int width = 0;
     int height = 0;
-    if (ParseHeadlessSize(options.display, width, height)) {
+    if (std::string_view(options.display).starts_with(kHeadless)) {
+        if (!ParseHeadlessSize(std::string_view(options.display).substr(kHeadless.size()), width, height)) {
+            error = "POCKMARK_DISPLAY=headless:WIDTHxHEIGHT takes whole numbers from 1 to " +
+                    std::to_string(kLargestHeadlessSide) + ", not \"" + options.display + "\"";
+            return false;
+        }
         g_backend = OpenHeadless(options, width, height, error);
         if (!g_backend)
             return false;
     } else if (options.display == "sdl") {
+        if (WaylandWithoutX11()) {
+            error = "Pockmark needs an X11 display (XWayland), and this Wayland session has none (DISPLAY is not "
+                    "set); set POCKMARK_DISPLAY=headless:640x480 to run without one";
+            return false;
+        }
         display::SdlSettings settings;
         if (!display::SdlSettingsFromEnvironment(settings, error))
             return false;
@@ -144,8 +173,7 @@ bool Start(const PLATFORMMODULE& module, const Options& options, std::string& er
         error = "POCKMARK_DISPLAY must be \"sdl\" or \"headless:WIDTHxHEIGHT\", not \"" + options.display + "\"";
         return false;
     }
-    if (!kernel::relay::Open(options.tracePath.c_str())) {
-        error = "cannot write the trace file " + options.tracePath;
+    if (!kernel::relay::Open(options.tracePath.c_str(), &error)) {
         g_backend.reset();
         return false;
     }
@@ -202,24 +230,9 @@ LiveObjects Live()
 
 namespace {
 
-// Another copy of the program for the same user on the same display holds this
-// lock while it runs; the file descriptor stays open for the whole run.
-HINSTANCE PreviousInstance(const std::string& displayName)
-{
-    const char* runtime = std::getenv("XDG_RUNTIME_DIR");
-    std::string dir = runtime && *runtime ? runtime : "/tmp";
-    std::string name;
-    for (char c : displayName)
-        name += (std::isalnum(static_cast<unsigned char>(c)) || c == '.' || c == '-') ? c : '_';
-    std::string path = dir + "/pockmark-" + std::to_string(getuid()) + "-" + name + ".lock";
-    int fd = open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
-    if (fd < 0)
-        return 0;
-    if (flock(fd, LOCK_EX | LOCK_NB) == 0)
-        return 0;  // ours now, held until the program ends
-    close(fd);
-    return 0x0800;
-}
+// Held from the start of the platform to its end: it tells a second copy of
+// the program for the same user and session that this one runs.
+std::unique_ptr<kernel::InstanceLock> g_instance;
 
 }  // namespace
 
@@ -235,13 +248,17 @@ BOOL StartPlatform(const PLATFORMMODULE* module, PLATFORMSTART* start)
         start->exitCode = 1;
         return FALSE;
     }
+    // The session: the user's runtime folder and the display; under
+    // xscreensaver every screen runs a copy of its own, each in its own window.
+    const char* runtime = std::getenv("XDG_RUNTIME_DIR");
     const char* x11 = std::getenv("DISPLAY");
-    std::string displayName = options.display == "sdl" ? std::string(x11 ? x11 : "") : options.display;
-    // Under xscreensaver every screen runs a copy of its own, each in its own window.
+    std::string scope = std::string(runtime ? runtime : "") + "/";
+    scope += options.display == "sdl" ? std::string(x11 ? x11 : "") : options.display;
     if (const char* window = std::getenv("XSCREENSAVER_WINDOW"); window && *window)
-        displayName += std::string("-") + window;
+        scope += std::string("-") + window;
+    g_instance = std::make_unique<kernel::InstanceLock>(scope);
     start->hInstance = platform::kInstance;
-    start->hPrevInstance = PreviousInstance(displayName);
+    start->hPrevInstance = g_instance->anotherCopyRuns() ? 0x0800 : 0;
     start->nCmdShow = SW_SHOWNORMAL;
     return TRUE;
 }
@@ -249,5 +266,6 @@ BOOL StartPlatform(const PLATFORMMODULE* module, PLATFORMSTART* start)
 int StopPlatform(int exitCode)
 {
     platform::Stop();
+    g_instance.reset();
     return exitCode;
 }

@@ -323,7 +323,7 @@ gdi::Surface DefaultDesktop(int width, int height)
 
 std::optional<gdi::Surface> LoadDesktopPicture(const std::string& path, int width, int height, std::string& error)
 {
-    std::optional<gdi::Surface> picture = ReadPng(path, error);
+    std::optional<gdi::Surface> picture = ReadPngPart(path, width, height, error);
     if (!picture)
         return std::nullopt;
     gdi::Surface desktop(width, height, kBlack);

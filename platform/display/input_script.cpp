@@ -1,14 +1,11 @@
 #include "input_script.h"
 
+#include "input_file.h"
 #include "key_names.h"
 
 #include <algorithm>
 #include <array>
-#include <cerrno>
 #include <charconv>
-#include <cstdio>
-#include <cstring>
-#include <memory>
 #include <optional>
 
 namespace display {
@@ -277,6 +274,8 @@ InputScript ParseInputScript(std::string_view text, std::string_view fileName)
         if (!line.empty() && line.back() == '\r')
             line.remove_suffix(1);
         Problem problem = ReadLine(line, previousTime, script.events);
+        if (problem.empty() && script.events.size() > kMaxScriptEvents)
+            problem = "more than " + std::to_string(kMaxScriptEvents) + " events";
         if (!problem.empty())
             return InputScript{{}, std::string(fileName) + ":" + std::to_string(lineNumber) + ": " + problem};
     }
@@ -285,15 +284,10 @@ InputScript ParseInputScript(std::string_view text, std::string_view fileName)
 
 InputScript LoadInputScript(const std::string& path)
 {
-    std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(path.c_str(), "rb"), &std::fclose);
-    if (!file)
-        return InputScript{{}, path + ": cannot open the input script: " + std::strerror(errno)};
     std::string text;
-    char buffer[4096];
-    for (std::size_t got; (got = std::fread(buffer, 1, sizeof buffer, file.get())) > 0;)
-        text.append(buffer, got);
-    if (std::ferror(file.get()))
-        return InputScript{{}, path + ": cannot read the input script: " + std::strerror(errno)};
+    std::string error;
+    if (!ReadInputFile(path, kMaxScriptBytes, "the input script", text, error))
+        return InputScript{{}, error};
     return ParseInputScript(text, path);
 }
 

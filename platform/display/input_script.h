@@ -23,6 +23,11 @@ struct ScriptEvent {
     InputEvent event;
 };
 
+// Limits that keep a script's memory small: a script file holds at most
+// kMaxScriptBytes, and a script at most kMaxScriptEvents events.
+constexpr std::size_t kMaxScriptBytes = 1024 * 1024;
+constexpr std::size_t kMaxScriptEvents = 100000;
+
 // The events of a script, or what is wrong with its first bad line.
 struct InputScript {
     std::vector<ScriptEvent> events;
@@ -39,7 +44,9 @@ struct InputScript {
 // that when it delivers them.
 InputScript ParseInputScript(std::string_view text, std::string_view fileName);
 
-// Reads the file and parses it; a file that cannot be read is an error too.
+// Reads the file and parses it; a file that cannot be read, is not a regular
+// file (it is opened without waiting, so a FIFO cannot hang it) or is larger
+// than kMaxScriptBytes is an error too.
 InputScript LoadInputScript(const std::string& path);
 
 }  // namespace display

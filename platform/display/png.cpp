@@ -1,7 +1,10 @@
 #include "png.h"
 
+#include "input_file.h"
+
 #include <png.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <csetjmp>
 #include <cstdio>
@@ -92,7 +95,8 @@ private:
     png_infop info_;
 };
 
-// Asks libpng for 8-bit RGB rows whatever the file holds. Colours stay as
+// Asks libpng for 8-bit RGB rows whatever the file holds, an interlaced
+// file's rows pass by pass as they are stored. Colours stay as
 // the file gives them (no gamma correction), so an opaque pixel reads back
 // exactly; transparency is laid over black.
 void RequestRgb(png_structp png, png_infop info)
@@ -114,7 +118,6 @@ void RequestRgb(png_structp png, png_infop info)
         png_color_16 black{};
         png_set_background(png, &black, PNG_BACKGROUND_GAMMA_SCREEN, 0, 1.0);
     }
-    png_set_interlace_handling(png);
 }
 
 // A half-written PNG goes; anything that is not a plain file (a device, say) stays.
@@ -184,13 +187,11 @@ bool WritePng(const std::string& path, const gdi::Surface& surface, std::string&
     return false;
 }
 
-std::optional<gdi::Surface> ReadPng(const std::string& path, std::string& error)
+std::optional<gdi::Surface> ReadPngPart(const std::string& path, int maxWidth, int maxHeight, std::string& error)
 {
-    File file = OpenFile(path, "rb");
-    if (!file) {
-        error = path + ": cannot open the picture: " + std::strerror(errno);
+    InputFile file = OpenInputFile(path, kMaxPngBytes, "the picture", error);
+    if (!file)
         return std::nullopt;
-    }
     png_byte signature[kSignatureSize];
     if (std::fread(signature, 1, kSignatureSize, file.get()) != kSignatureSize ||
         png_sig_cmp(signature, 0, kSignatureSize) != 0) {
@@ -213,6 +214,7 @@ std::optional<gdi::Surface> ReadPng(const std::string& path, std::string& error)
 
     png_uint_32 width = 0;
     png_uint_32 height = 0;
+    bool interlaced = false;
     const bool headerRead = Guarded(png, [&] {
         png_init_io(png, file.get());
         png_set_sig_bytes(png, static_cast<int>(kSignatureSize));
@@ -222,6 +224,7 @@ std::optional<gdi::Surface> ReadPng(const std::string& path, std::string& error)
         png_read_update_info(png, info);
         width = png_get_image_width(png, info);
         height = png_get_image_height(png, info);
+        interlaced = png_get_interlace_type(png, info) == PNG_INTERLACE_ADAM7;
     });
     if (!headerRead)
         return broken();
@@ -230,29 +233,59 @@ std::optional<gdi::Surface> ReadPng(const std::string& path, std::string& error)
         return std::nullopt;
     }
 
-    std::vector<png_byte> samples;
+    // Only the part that is kept is held: one row of the file at a time.
+    const auto keptWidth = static_cast<png_uint_32>(std::clamp<long>(maxWidth, 0, width));
+    const auto keptHeight = static_cast<png_uint_32>(std::clamp<long>(maxHeight, 0, height));
+    std::vector<png_byte> row;
     std::optional<gdi::Surface> picture;
     try {
-        samples.resize(std::size_t{width} * height * kRgb);
-        picture.emplace(static_cast<int>(width), static_cast<int>(height));
+        row.resize(std::size_t{width} * kRgb);
+        picture.emplace(static_cast<int>(keptWidth), static_cast<int>(keptHeight));
     } catch (const std::bad_alloc&) {
         error = path + ": the picture is too large to hold in memory";
         return std::nullopt;
     }
-    std::vector<png_bytep> rows = RowPointers(samples, width, height);
-    if (!Guarded(png, [&] {
-            png_read_image(png, rows.data());
-            png_read_end(png, nullptr);
-        }))
+    // An interlaced picture comes as seven smaller pictures, each of every
+    // so many rows and columns; a plain one as one pass of them all.
+    const int passes = interlaced ? PNG_INTERLACE_ADAM7_PASSES : 1;
+    int lastPass = 0;
+    for (int pass = 0; pass < passes; ++pass)
+        if (!interlaced || (PNG_PASS_COLS(width, pass) != 0 && PNG_PASS_ROWS(height, pass) != 0))
+            lastPass = pass;
+    const bool read = Guarded(png, [&] {
+        for (int pass = 0; pass < passes; ++pass) {
+            const png_uint_32 columns = interlaced ? PNG_PASS_COLS(width, pass) : width;
+            const png_uint_32 rows = interlaced ? PNG_PASS_ROWS(height, pass) : height;
+            if (columns == 0 || rows == 0)
+                continue;  // libpng skips a pass that has no pixels
+            for (png_uint_32 r = 0; r < rows; ++r) {
+                const png_uint_32 y = interlaced ? PNG_ROW_FROM_PASS_ROW(r, pass) : r;
+                // Rows below the kept part are read only to reach a later pass.
+                if (y >= keptHeight && pass == lastPass)
+                    return;
+                png_read_row(png, row.data(), nullptr);
+                if (y >= keptHeight)
+                    continue;
+                gdi::Pixel* out = picture->row(static_cast<int>(y));
+                const png_byte* in = row.data();
+                for (png_uint_32 c = 0; c < columns; ++c, in += kRgb) {
+                    const png_uint_32 x = interlaced ? PNG_COL_FROM_PASS_COL(c, pass) : c;
+                    if (x >= keptWidth)
+                        break;
+                    out[x] = gdi::MakePixel(in[0], in[1], in[2]);
+                }
+            }
+        }
+        png_read_end(png, nullptr);
+    });
+    if (!read)
         return broken();
-
-    for (std::size_t y = 0; y < height; ++y) {
-        const png_byte* in = rows[y];
-        gdi::Pixel* out = picture->row(static_cast<int>(y));
-        for (std::size_t x = 0; x < width; ++x, in += kRgb)
-            out[x] = gdi::MakePixel(in[0], in[1], in[2]);
-    }
     return picture;
+}
+
+std::optional<gdi::Surface> ReadPng(const std::string& path, std::string& error)
+{
+    return ReadPngPart(path, kMaxPngSide, kMaxPngSide, error);
 }
 
 }  // namespace display

@@ -4,6 +4,7 @@
 
 #include "../gdi/surface.h"
 
+#include <cstdint>
 #include <optional>
 #include <string>
 
@@ -19,6 +20,15 @@ bool WritePng(const std::string& path, const gdi::Surface& surface, std::string&
 // or is larger than kMaxPngSide on a side gives nothing, and error says why.
 std::optional<gdi::Surface> ReadPng(const std::string& path, std::string& error);
 
+// The same for the top left maxWidth x maxHeight of the picture (less where it
+// is smaller): only that part is held in memory, and the rows below it are not
+// decoded unless the file is interlaced, so a large picture costs no more than
+// the part that is kept.
+std::optional<gdi::Surface> ReadPngPart(const std::string& path, int maxWidth, int maxHeight, std::string& error);
+
 constexpr int kMaxPngSide = 16384;
+// A picture file is a regular file of at most this size, opened without
+// waiting, so that a FIFO cannot hang the start.
+constexpr std::uint64_t kMaxPngBytes = 1024u * 1024 * 1024;
 
 }  // namespace display

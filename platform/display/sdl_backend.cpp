@@ -11,7 +11,7 @@ std::optional<double> ParsePace(std::string_view text)
     double pace = 0;
     auto [end, failure] = std::from_chars(text.data(), text.data() + text.size(), pace);
     if (text.empty() || failure != std::errc() || end != text.data() + text.size() || !std::isfinite(pace) ||
-        pace < 0)
+        (pace != 0 && pace < kSlowestPace))
         return std::nullopt;
     return pace;
 }
@@ -35,7 +35,7 @@ bool SdlSettingsFromEnvironment(SdlSettings& settings, std::string& error)
     if (const char* pace = std::getenv("POCKMARK_PACE"); pace && *pace) {
         std::optional<double> parsed = ParsePace(pace);
         if (!parsed) {
-            error = "POCKMARK_PACE must be a number of screens per second (0 for no pacing), not \"" +
+            error = "POCKMARK_PACE must be a number of screens per second from 1 up (0 for no pacing), not \"" +
                     std::string(pace) + "\"";
             return false;
         }

@@ -43,8 +43,12 @@ struct SdlSettings {
 // The line written to standard error when the display goes away.
 constexpr std::string_view kDisplayLostMessage = "pockmark: the display went away";
 
-// A pace such as "2", "0.5" or "0"; nothing for text that is not a
-// non-negative number.
+// The slowest pace taken: the wipe, some 2.9 screens of drawing, then takes
+// under 3 s, and input that comes during it is answered that soon.
+constexpr double kSlowestPace = 1.0;
+
+// A pace such as "2", "1.5" or "0"; nothing for text that is not 0 or a
+// number of at least kSlowestPace.
 std::optional<double> ParsePace(std::string_view text);
 // A window id in decimal or with 0x in hexadecimal, not 0; nothing otherwise.
 std::optional<unsigned long> ParseWindowId(std::string_view text);

@@ -2,6 +2,7 @@
 
 #include "strings.h"
 
+#include <algorithm>
 #include <set>
 
 namespace kernel::ini {
@@ -33,6 +34,9 @@ bool LineReader::next(Line& line)
 
 Document::Document(std::string_view content) : content_(content)
 {
+    // A byte-order mark that an editor put first is no part of the first line, and stays.
+    if (content.starts_with(kByteOrderMark))
+        firstLine_ = kByteOrderMark.size();
     // The file's own line end is that of its first line; a new file gets LF.
     std::size_t newline = content.find('\n');
     if (newline != std::string_view::npos && newline > 0 && content[newline - 1] == '\r')
@@ -42,7 +46,7 @@ Document::Document(std::string_view content) : content_(content)
 std::optional<Document::Span> Document::findSection(std::string_view name, std::size_t from) const
 {
     name = Trim(name);
-    LineReader reader(content_, from);
+    LineReader reader(content_, std::max(from, firstLine_));
     Line line;
     while (reader.next(line)) {
         if (line.meaning.kind != LineKind::Section || !EqualNoCase(line.meaning.name, name))
@@ -114,7 +118,7 @@ std::string Document::inserting(std::size_t at, std::string_view lines) const
 {
     std::string out(content_.substr(0, at));
     // Only the file's last line may lack a line end; what follows it needs one.
-    if (!out.empty() && out.back() != '\n')
+    if (at > firstLine_ && out.back() != '\n')
         out += lineEnd_;
     out += lines;
     out += content_.substr(at);

@@ -39,6 +39,9 @@ private:
 // of two equal keys in a section, the first counts.
 class Document {
 public:
+    // The UTF-8 byte-order mark, which may come before the first line.
+    static constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+
     explicit Document(std::string_view content);
 
     // The key's value, or nothing when the section or key is missing.
@@ -76,6 +79,7 @@ private:
     std::string removing(const std::vector<Range>& ranges) const;
 
     std::string_view content_;
+    std::size_t firstLine_ = 0;  // where the first line starts: after a byte-order mark
     std::string_view lineEnd_ = "\n";
 };
 

@@ -8,7 +8,9 @@
 #include "windows_directory.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -20,12 +22,47 @@ using kernel::relay::Call;
 // The key that holds the password; its values never reach the trace.
 bool IsPasswordKey(LPCSTR key) { return key && kernel::EqualNoCase(kernel::ini::Trim(key), "Password"); }
 
+// Says on standard error what went wrong with a file, in one line. The same
+// problem with the same file is said once, until an access to it succeeds.
+void Report(const std::string& path, const std::string& message)
+{
+    static std::map<std::string, std::string> said;
+    if (message.empty()) {
+        said.erase(path);
+        return;
+    }
+    std::string& last = said[path];
+    if (last == message)
+        return;
+    last = message;
+    std::fprintf(stderr, "pockmark: %s\n", message.c_str());
+}
+
 // The file's text for lookups (up to the size cap); empty when it is missing or unreadable.
 std::string ReadProfile(LPCSTR fileName)
 {
     std::string contents;
-    if (fileName && *fileName)
-        kernel::profile::ReadFile(kernel::ProfilePath(fileName), contents);
+    if (!fileName || !*fileName)
+        return contents;
+    std::string path = kernel::ProfilePath(fileName);
+    // A writer killed at the wrong moment may have left a copy of the settings beside the file.
+    kernel::profile::RemoveLeftovers(path);
+    std::string problem;
+    switch (kernel::profile::ReadFile(path, contents, problem)) {
+    case kernel::profile::ReadResult::Read:
+    case kernel::profile::ReadResult::Missing:
+        Report(path, "");
+        break;
+    case kernel::profile::ReadResult::Cut: {
+        const std::string cap(kernel::profile::kSizeCapText);
+        Report(path, path + " is larger than " + cap + ": only its first " + cap + " are read, and it is not written");
+        break;
+    }
+    case kernel::profile::ReadResult::Failed:
+        Report(path, "cannot read " + path + ": " + problem +
+                         "; its settings read as their defaults, password protection as off");
+        break;
+    }
     return contents;
 }
 
@@ -104,16 +141,25 @@ bool Write(LPCSTR section, LPCSTR key, LPCSTR value, LPCSTR fileName)
     if (!kernel::ini::IsWritableSection(section) || (key && !kernel::ini::IsWritableKey(key)) ||
         (value && !kernel::ini::IsWritableValue(value)))
         return false;
-    if (kernel::IsInWindowsDirectory(fileName) && !kernel::CreateWindowsDirectory())
+    std::string path = kernel::ProfilePath(fileName);
+    std::string problem;
+    if (kernel::IsInWindowsDirectory(fileName) && !kernel::CreateWindowsDirectory(problem)) {
+        Report(path, "cannot write " + path + ": " + problem);
         return false;
-    return kernel::profile::UpdateFile(kernel::ProfilePath(fileName), [&](std::string_view old) {
-        kernel::ini::Document document(old);
-        if (!key)
-            return document.withoutSection(section);
-        if (!value)
-            return document.withoutKey(section, key);
-        return document.withValue(section, key, value);
-    });
+    }
+    bool written = kernel::profile::UpdateFile(
+        path,
+        [&](std::string_view old) {
+            kernel::ini::Document document(old);
+            if (!key)
+                return document.withoutSection(section);
+            if (!value)
+                return document.withoutKey(section, key);
+            return document.withValue(section, key, value);
+        },
+        problem);
+    Report(path, written ? std::string() : "cannot write " + path + ": " + problem);
+    return written;
 }
 
 }  // namespace
@@ -175,5 +221,5 @@ BOOL WritePrivateProfileString(LPCSTR section, LPCSTR key, LPCSTR value, LPCSTR 
     else
         call.text(value);
     call.text(fileName);
-    return call.ret(static_cast<BOOL>(Write(section, key, value, fileName) ? TRUE : FALSE));
+    return call.retStatus(Write(section, key, value, fileName) ? TRUE : FALSE);
 }

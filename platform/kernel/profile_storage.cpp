@@ -1,5 +1,6 @@
 #include "profile_storage.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -8,6 +9,8 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdlib>
+#include <cstring>
+#include <random>
 #include <utility>
 
 namespace kernel::profile {
@@ -42,52 +45,37 @@ private:
     int fd_;
 };
 
-// A temporary file beside the target, removed unless it was renamed into place.
-class TemporaryFile {
+// A folder's entries, read once.
+class FolderListing {
 public:
-    TemporaryFile(const std::string& folder, const std::string& name) : path_(folder + "/." + name + ".tmp.XXXXXX")
+    explicit FolderListing(int folder) : dir_(nullptr)
     {
-        fd_ = FileDescriptor(mkostemp(path_.data(), O_CLOEXEC));
-        if (!fd_.valid())
-            path_.clear();
+        int copy = dup(folder);
+        if (copy >= 0 && !(dir_ = fdopendir(copy)))
+            ::close(copy);
+        if (dir_)
+            rewinddir(dir_);
     }
-    ~TemporaryFile()
+    ~FolderListing()
     {
-        fd_.close();
-        if (!path_.empty())
-            unlink(path_.c_str());
+        if (dir_)
+            closedir(dir_);
     }
-    TemporaryFile(const TemporaryFile&) = delete;
-    TemporaryFile& operator=(const TemporaryFile&) = delete;
+    FolderListing(const FolderListing&) = delete;
+    FolderListing& operator=(const FolderListing&) = delete;
 
-    bool valid() const { return fd_.valid(); }
-
-    // Writes everything, gives the file its mode, flushes it to the disk and closes it.
-    bool store(std::string_view data, mode_t mode)
+    // The next name, or null at the end.
+    const char* next()
     {
-        while (!data.empty()) {
-            ssize_t written = write(fd_.get(), data.data(), data.size());
-            if (written < 0 && errno == EINTR)
-                continue;
-            if (written <= 0)
-                return false;
-            data.remove_prefix(static_cast<std::size_t>(written));
-        }
-        return fchmod(fd_.get(), mode) == 0 && fsync(fd_.get()) == 0 && fd_.close();
-    }
-
-    bool renameOver(const std::string& target)
-    {
-        if (rename(path_.c_str(), target.c_str()) != 0)
-            return false;
-        path_.clear();
-        return true;
+        const dirent* entry = dir_ ? readdir(dir_) : nullptr;
+        return entry ? entry->d_name : nullptr;
     }
 
 private:
-    std::string path_;
-    FileDescriptor fd_;
+    DIR* dir_;
 };
+
+std::string Reason(int error) { return std::strerror(error); }
 
 struct Location {
     std::string folder;
@@ -102,38 +90,202 @@ Location Locate(const std::string& path)
     return {slash == 0 ? "/" : path.substr(0, slash), path.substr(slash + 1)};
 }
 
-// Takes the exclusive lock; it is held until the descriptor is closed.
-FileDescriptor Lock(const Location& location)
+// The file a chain of symbolic links ends at, which need not exist yet.
+bool FollowLinks(const std::string& path, std::string& target, std::string& problem)
 {
-    std::string path = location.folder + "/." + location.name + ".lock";
-    FileDescriptor fd(open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600));
-    if (!fd.valid())
-        return fd;
+    constexpr int kMaxLinks = 40;  // as the system allows in a path
+    target = path;
+    for (int hop = 0; hop < kMaxLinks; ++hop) {
+        struct stat info {};
+        if (lstat(target.c_str(), &info) != 0 || !S_ISLNK(info.st_mode))
+            return true;
+        std::string link(static_cast<std::size_t>(std::max<off_t>(info.st_size, 0)) + 256, '\0');
+        ssize_t length = readlink(target.c_str(), link.data(), link.size());
+        if (length < 0 || static_cast<std::size_t>(length) >= link.size()) {
+            problem = "cannot follow its symbolic link: " + Reason(length < 0 ? errno : ENAMETOOLONG);
+            return false;
+        }
+        link.resize(static_cast<std::size_t>(length));
+        target = link.front() == '/' ? link : Locate(target).folder + "/" + link;
+    }
+    problem = "its symbolic links go round in a loop";
+    return false;
+}
+
+// Takes an exclusive flock, at once or not at all when wait is false; it is
+// held until the descriptor is closed.
+bool LockExclusive(int fd, bool wait = true)
+{
     int locked;
     do {
-        locked = flock(fd.get(), LOCK_EX);
+        locked = flock(fd, wait ? LOCK_EX : LOCK_EX | LOCK_NB);
     } while (locked != 0 && errno == EINTR);
-    return locked == 0 ? std::move(fd) : FileDescriptor();
+    return locked == 0;
 }
 
-mode_t ModeOf(const std::string& path)
+// The name part of the temporary names of this file: ".NAME.tmp.".
+std::string TemporaryPrefix(const std::string& name) { return "." + name + ".tmp."; }
+constexpr std::size_t kTemporarySuffix = 6;  // as mkostemp makes them: letters and digits
+
+bool IsTemporaryOf(std::string_view entry, std::string_view prefix)
 {
-    struct stat info {};
-    return stat(path.c_str(), &info) == 0 ? info.st_mode & 07777 : 0600;
+    if (entry.size() != prefix.size() + kTemporarySuffix || !entry.starts_with(prefix))
+        return false;
+    return std::all_of(entry.begin() + static_cast<std::ptrdiff_t>(prefix.size()), entry.end(), [](char c) {
+        return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
+    });
 }
 
-}  // namespace
-
-ReadResult ReadFile(const std::string& path, std::string& contents)
+// Temporary files that a killed writer left: with the folder locked, no
+// writer is between naming one and renaming it.
+void RemoveLeftovers(int folder, const std::string& name)
 {
-    contents.clear();
-    // Non-blocking, so that a FIFO in the file's place cannot hang the open.
-    FileDescriptor fd(open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
-    if (!fd.valid())
-        return errno == ENOENT || errno == ENOTDIR ? ReadResult::Missing : ReadResult::Failed;
+    const std::string prefix = TemporaryPrefix(name);
+    FolderListing listing(folder);
+    while (const char* entry = listing.next()) {
+        struct stat info {};
+        if (IsTemporaryOf(entry, prefix) && fstatat(folder, entry, &info, AT_SYMLINK_NOFOLLOW) == 0 &&
+            S_ISREG(info.st_mode) && info.st_uid == geteuid())
+            unlinkat(folder, entry, 0);
+    }
+}
+
+std::string RandomSuffix()
+{
+    static constexpr char kDigits[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+    std::random_device random;
+    std::string suffix(kTemporarySuffix, 'a');
+    for (char& c : suffix)
+        c = kDigits[random() % (sizeof kDigits - 1)];
+    return suffix;
+}
+
+bool WriteAll(int fd, std::string_view data, off_t offset)
+{
+    while (!data.empty()) {
+        ssize_t written = pwrite(fd, data.data(), data.size(), offset);
+        if (written < 0 && errno == EINTR)
+            continue;
+        if (written <= 0) {
+            if (written == 0)
+                errno = ENOSPC;
+            return false;
+        }
+        data.remove_prefix(static_cast<std::size_t>(written));
+        offset += written;
+    }
+    return true;
+}
+
+// A new file in the folder that becomes the file by a rename: one without a
+// name until it is complete where the file system allows it.
+class Replacement {
+public:
+    Replacement(int folder, const Location& location) : folder_(folder), location_(location)
+    {
+        fd_ = FileDescriptor(openat(folder, ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600));
+        if (fd_.valid() || (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL))
+            return;
+        // No unnamed files here: a named one, removed unless it is renamed into place.
+        std::string path = location.folder + "/" + TemporaryPrefix(location.name) + "XXXXXX";
+        fd_ = FileDescriptor(mkostemp(path.data(), O_CLOEXEC));
+        if (fd_.valid())
+            named_ = Locate(path).name;
+    }
+    ~Replacement()
+    {
+        if (!named_.empty())
+            unlinkat(folder_, named_.c_str(), 0);
+    }
+    Replacement(const Replacement&) = delete;
+    Replacement& operator=(const Replacement&) = delete;
+
+    // With errno set when there is none.
+    bool valid() const { return fd_.valid(); }
+
+    // Writes everything, gives the file its mode, flushes it and renames it
+    // over the file.
+    bool commit(std::string_view data, mode_t mode, std::string& problem)
+    {
+        if (!WriteAll(fd_.get(), data, 0) || fchmod(fd_.get(), mode) != 0 || fsync(fd_.get()) != 0) {
+            problem = "cannot write the new contents: " + Reason(errno);
+            return false;
+        }
+        if (named_.empty() && !name(problem))
+            return false;
+        if (renameat(folder_, named_.c_str(), folder_, location_.name.c_str()) != 0) {
+            problem = "cannot put the new contents in place: " + Reason(errno);
+            return false;
+        }
+        named_.clear();
+        // Some file systems cannot flush a folder (EINVAL); the rename stands there as it is.
+        if (fsync(folder_) != 0 && errno != EINVAL) {
+            problem = "cannot flush its folder: " + Reason(errno);
+            return false;
+        }
+        return true;
+    }
+
+private:
+    // Gives the unnamed file a temporary name beside the file, for the rename.
+    bool name(std::string& problem)
+    {
+        const std::string self = "/proc/self/fd/" + std::to_string(fd_.get());
+        for (int attempt = 0; attempt < 100; ++attempt) {
+            std::string candidate = TemporaryPrefix(location_.name) + RandomSuffix();
+            if (linkat(AT_FDCWD, self.c_str(), folder_, candidate.c_str(), AT_SYMLINK_FOLLOW) == 0 ||
+                linkat(fd_.get(), "", folder_, candidate.c_str(), AT_EMPTY_PATH) == 0) {
+                named_ = candidate;
+                return true;
+            }
+            if (errno != EEXIST)
+                break;
+        }
+        problem = "cannot name the new contents: " + Reason(errno);
+        return false;
+    }
+
+    int folder_;
+    const Location& location_;
+    FileDescriptor fd_;
+    std::string named_;  // the temporary name, while it has one
+};
+
+// Rewrites the open file in place. Room is taken first, so that a full disk
+// fails before a byte changes; a failure after that puts the old bytes back.
+bool WriteInPlace(int fd, std::string_view old, std::string_view next, std::string& problem)
+{
+    if (!LockExclusive(fd)) {
+        problem = "cannot lock it: " + Reason(errno);
+        return false;
+    }
+    if (next.size() > old.size()) {
+        int reserved = posix_fallocate(fd, 0, static_cast<off_t>(next.size()));
+        if (reserved != 0 && reserved != EOPNOTSUPP) {
+            (void)ftruncate(fd, static_cast<off_t>(old.size()));
+            problem = "no room for the new contents: " + Reason(reserved);
+            return false;
+        }
+    }
+    if (WriteAll(fd, next, 0) && ftruncate(fd, static_cast<off_t>(next.size())) == 0 && fsync(fd) == 0)
+        return true;
+    problem = "cannot write it: " + Reason(errno);
+    if (WriteAll(fd, old, 0))
+        (void)ftruncate(fd, static_cast<off_t>(old.size()));
+    return false;
+}
+
+ReadResult ReadOpen(int fd, std::string& contents, std::string& problem)
+{
     struct stat info {};
-    if (fstat(fd.get(), &info) != 0 || !S_ISREG(info.st_mode))
+    if (fstat(fd, &info) != 0) {
+        problem = Reason(errno);
         return ReadResult::Failed;
+    }
+    if (!S_ISREG(info.st_mode)) {
+        problem = S_ISDIR(info.st_mode) ? "it is a folder" : "it is not a regular file";
+        return ReadResult::Failed;
+    }
 
     // One byte past the cap tells a file that is too large.
     constexpr std::size_t kChunk = 64 * 1024;
@@ -141,12 +293,13 @@ ReadResult ReadFile(const std::string& path, std::string& contents)
     while (contents.size() <= kSizeCap) {
         std::size_t start = contents.size();
         contents.resize(start + std::min(kChunk, kSizeCap + 1 - start));
-        ssize_t got = read(fd.get(), contents.data() + start, contents.size() - start);
+        ssize_t got = pread(fd, contents.data() + start, contents.size() - start, static_cast<off_t>(start));
         if (got < 0 && errno == EINTR) {
             contents.resize(start);
             continue;
         }
         if (got < 0) {
+            problem = Reason(errno);
             contents.clear();
             return ReadResult::Failed;
         }
@@ -158,31 +311,98 @@ ReadResult ReadFile(const std::string& path, std::string& contents)
     return ReadResult::Cut;
 }
 
-bool UpdateFile(const std::string& path, const std::function<std::string(std::string_view)>& edit)
-{
-    Location location = Locate(path);
-    if (location.name.empty())
-        return false;
-    FileDescriptor lock = Lock(location);
-    if (!lock.valid())
-        return false;
+}  // namespace
 
-    std::string old;
-    ReadResult read = ReadFile(path, old);
-    if (read == ReadResult::Failed || read == ReadResult::Cut)
+void RemoveLeftovers(const std::string& path)
+{
+    std::string target;
+    std::string problem;
+    if (!FollowLinks(path, target, problem))
+        return;
+    const Location location = Locate(target);
+    FileDescriptor folder(open(location.folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (folder.valid() && LockExclusive(folder.get(), false))
+        RemoveLeftovers(folder.get(), location.name);
+}
+
+ReadResult ReadFile(const std::string& path, std::string& contents, std::string& problem)
+{
+    contents.clear();
+    // Non-blocking, so that a FIFO in the file's place cannot hang the open.
+    FileDescriptor fd(open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
+    if (!fd.valid()) {
+        if (errno == ENOENT || errno == ENOTDIR)
+            return ReadResult::Missing;
+        problem = Reason(errno);
+        return ReadResult::Failed;
+    }
+    return ReadOpen(fd.get(), contents, problem);
+}
+
+bool UpdateFile(const std::string& path, const std::function<std::string(std::string_view)>& edit,
+                std::string& problem)
+{
+    std::string target;
+    if (!FollowLinks(path, target, problem))
         return false;
+    const Location location = Locate(target);
+    if (location.name.empty()) {
+        problem = "it names no file";
+        return false;
+    }
+    FileDescriptor folder(open(location.folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (!folder.valid()) {
+        problem = "cannot open its folder: " + Reason(errno);
+        return false;
+    }
+    if (!LockExclusive(folder.get())) {
+        problem = "cannot lock its folder: " + Reason(errno);
+        return false;
+    }
+    RemoveLeftovers(folder.get(), location.name);
+
+    // The file itself must let this user write it, as it would on Windows.
+    FileDescriptor file(openat(folder.get(), location.name.c_str(), O_RDWR | O_NONBLOCK | O_CLOEXEC | O_NOFOLLOW));
+    if (!file.valid() && errno != ENOENT) {
+        const int error = errno;
+        struct stat mode {};
+        bool readOnly = fstatat(folder.get(), location.name.c_str(), &mode, AT_SYMLINK_NOFOLLOW) == 0 &&
+                        (mode.st_mode & 0222) == 0;
+        problem = readOnly ? "it is read-only" : "cannot open it for writing: " + Reason(error);
+        return false;
+    }
+    std::string old;
+    struct stat info {};
+    if (file.valid()) {
+        ReadResult read = ReadOpen(file.get(), old, problem);
+        if (read == ReadResult::Cut)
+            problem = "it is larger than " + std::string(kSizeCapText);
+        if (read != ReadResult::Read)
+            return false;
+        if (fstat(file.get(), &info) != 0) {
+            problem = Reason(errno);
+            return false;
+        }
+        if ((info.st_mode & 0222) == 0) {
+            problem = "it is read-only";
+            return false;
+        }
+    }
     std::string next = edit(old);
     if (next == old)
         return true;
 
-    TemporaryFile temporary(location.folder, location.name);
-    if (!temporary.valid() || !temporary.store(next, ModeOf(path)))
+    // A file of several names is one file to its user, so it is rewritten, not replaced.
+    if (file.valid() && info.st_nlink > 1)
+        return WriteInPlace(file.get(), old, next, problem);
+    Replacement replacement(folder.get(), location);
+    if (!replacement.valid()) {
+        if (file.valid() && (errno == EACCES || errno == EPERM || errno == EROFS))
+            return WriteInPlace(file.get(), old, next, problem);
+        problem = "cannot make a file in its folder: " + Reason(errno);
         return false;
-    FileDescriptor folder(open(location.folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    if (!folder.valid() || !temporary.renameOver(path))
-        return false;
-    // Some file systems cannot flush a folder (EINVAL); the rename stands there as it is.
-    return fsync(folder.get()) == 0 || errno == EINVAL;
+    }
+    return replacement.commit(next, file.valid() ? info.st_mode & 07777 : 0600, problem);
 }
 
 }  // namespace kernel::profile

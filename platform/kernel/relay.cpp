@@ -2,7 +2,12 @@
 
 #include "clock.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <deque>
 #include <map>
 
@@ -17,6 +22,7 @@ struct Line {
 
 struct Trace {
     std::FILE* file = nullptr;
+    std::string path;
     std::deque<Line> lines;  // calls begun but not yet written
     long firstSlot = 0;      // slot number of lines.front()
     int depth = 0;           // services entered and not left
@@ -30,26 +36,60 @@ Trace& State()
     return trace;
 }
 
+// Stops tracing. A trace that could not be written whole (error, an errno
+// value, or a failing close) is said, once.
+void Stop(Trace& t, int error)
+{
+    if (std::fclose(t.file) != 0 && error == 0)
+        error = errno;
+    if (error != 0)
+        std::fprintf(stderr, "pockmark: cannot write the trace file %s: %s; the trace stops here\n", t.path.c_str(),
+                     std::strerror(error));
+    t.file = nullptr;
+    t.lines.clear();
+    t.firstSlot = 0;
+}
+
 void FlushDone(Trace& t)
 {
+    int error = 0;
     while (!t.lines.empty() && t.lines.front().done) {
-        std::fputs(t.lines.front().text.c_str(), t.file);
-        std::fputc('\n', t.file);
+        if ((std::fputs(t.lines.front().text.c_str(), t.file) < 0 || std::fputc('\n', t.file) == EOF) && !error)
+            error = errno;
         t.lines.pop_front();
         ++t.firstSlot;
     }
-    std::fflush(t.file);
+    if (std::fflush(t.file) != 0 && !error)
+        error = errno;
+    if (error)
+        Stop(t, error);
 }
 
 }  // namespace
 
-bool Open(const char* path)
+bool Open(const char* path, std::string* error)
 {
     Close();
     if (!path || !*path)
         return true;
-    State().file = std::fopen(path, "w");
-    return State().file != nullptr;
+    // Without waiting: a FIFO that nothing reads fails at once (ENXIO) instead
+    // of hanging the start; once open, writes wait as usual.
+    int fd = open(path, O_WRONLY | O_CREAT | O_TRUNC | O_NONBLOCK | O_CLOEXEC, 0644);
+    std::FILE* file = nullptr;
+    if (fd >= 0 && fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK) == 0)
+        file = fdopen(fd, "w");
+    if (!file) {
+        const int reason = errno;
+        if (error)
+            *error = "cannot write the trace file " + std::string(path) + ": " +
+                     (reason == ENXIO ? std::string("it is a FIFO that nothing reads") : std::strerror(reason));
+        if (fd >= 0)
+            close(fd);
+        return false;
+    }
+    State().file = file;
+    State().path = path;
+    return true;
 }
 
 void Close()
@@ -63,10 +103,8 @@ void Close()
         line.done = true;
     }
     FlushDone(t);
-    std::fclose(t.file);
-    t.file = nullptr;
-    t.lines.clear();
-    t.firstSlot = 0;
+    if (t.file)
+        Stop(t, 0);
 }
 
 bool Enabled() { return State().file != nullptr; }
@@ -124,6 +162,13 @@ Call::~Call()
     line.text += args_ + ")" + (result_.empty() ? std::string() : " = " + result_);
     line.done = true;
     FlushDone(t);
+}
+
+void Call::secretArgument()
+{
+    separate();
+    args_ += kSecret;
+    showsSecret_ = true;
 }
 
 void Call::separate()
@@ -185,13 +230,12 @@ Call& Call::text(LPCSTR value)
 {
     if (!traced())
         return *this;
+    if (value && IsSecret(value)) {
+        secretArgument();
+        return *this;
+    }
     separate();
-    if (!value)
-        args_ += "NULL";
-    else if (IsSecret(value))
-        args_ += "\"***\"";
-    else
-        args_ += Quote(value);
+    args_ += value ? Quote(value) : std::string("NULL");
     return *this;
 }
 
@@ -209,10 +253,8 @@ Call& Call::text(LPCSTR value, int length)
 
 Call& Call::secret()
 {
-    if (traced()) {
-        separate();
-        args_ += "\"***\"";
-    }
+    if (traced())
+        secretArgument();
     return *this;
 }
 

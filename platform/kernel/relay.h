@@ -19,8 +19,9 @@
 namespace kernel::relay {
 
 // Starts tracing into the file, or stops when path is null or empty.
-// Returns false when the file cannot be opened.
-bool Open(const char* path);
+// Returns false when the file cannot be opened, with the reason in error.
+// A write that fails later is said on standard error, and tracing stops.
+bool Open(const char* path, std::string* error = nullptr);
 // Writes whatever is still waiting (calls that never returned get "= ?").
 void Close();
 bool Enabled();
@@ -59,12 +60,21 @@ public:
     Call& proc(const void* address);
     Call& raw(std::string_view text);
 
-    // Results: record and pass through.
+    // Results: record and pass through. A number that a call with a password
+    // among its arguments gives back (a length, a comparison) could tell
+    // something of the password, so it shows as "***" too.
     template <class T>
     T ret(T value)
     {
         if (traced())
-            result_ = std::to_string(static_cast<long long>(value));
+            result_ = showsSecret_ ? std::string(kSecret) : std::to_string(static_cast<long long>(value));
+        return value;
+    }
+    // A success flag, which tells nothing of the texts passed: always shown.
+    BOOL retStatus(BOOL value)
+    {
+        if (traced())
+            result_ = std::to_string(value);
         return value;
     }
     WORD retHex(WORD handle);
@@ -82,9 +92,13 @@ public:
     static std::string Quote(std::string_view text);
 
 private:
+    static constexpr std::string_view kSecret = "\"***\"";
+
     void separate();
+    void secretArgument();
 
     long slot_ = -1;
+    bool showsSecret_ = false;
     bool fromApp_ = false;
     std::string args_;
     std::string result_;

@@ -6,6 +6,7 @@
 
 #include <cerrno>
 #include <cstdlib>
+#include <cstring>
 
 namespace kernel {
 
@@ -27,12 +28,16 @@ std::string HomeDirectory()
     return ".";
 }
 
-bool MakeDirectory(const std::string& path)
+bool MakeDirectory(const std::string& path, std::string& problem)
 {
-    if (mkdir(path.c_str(), 0700) == 0 || errno == EEXIST) {
-        struct stat info {};
-        return stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+    if (mkdir(path.c_str(), 0700) != 0 && errno != EEXIST) {
+        problem = "cannot make the folder " + path + ": " + std::strerror(errno);
+        return false;
     }
+    struct stat info {};
+    if (stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode))
+        return true;
+    problem = path + " is not a folder";
     return false;
 }
 
@@ -48,15 +53,15 @@ std::string WindowsDirectory()
     return HomeDirectory() + "/.config/pockmark";
 }
 
-bool CreateWindowsDirectory()
+bool CreateWindowsDirectory(std::string& problem)
 {
     std::string path = WindowsDirectory();
     // Each parent in turn, from the top down, then the directory itself.
     for (std::size_t slash = path.find('/', 1); slash != std::string::npos; slash = path.find('/', slash + 1)) {
-        if (path[slash - 1] != '/' && !MakeDirectory(path.substr(0, slash)))
+        if (path[slash - 1] != '/' && !MakeDirectory(path.substr(0, slash), problem))
             return false;
     }
-    return MakeDirectory(path);
+    return MakeDirectory(path, problem);
 }
 
 bool IsInWindowsDirectory(std::string_view fileName) { return fileName.find('/') == std::string_view::npos; }

@@ -11,8 +11,8 @@ namespace kernel {
 std::string WindowsDirectory();
 
 // Creates the Windows directory and its missing parents, each with mode 0700.
-// True when it exists afterwards.
-bool CreateWindowsDirectory();
+// True when it exists afterwards; otherwise problem says why.
+bool CreateWindowsDirectory(std::string& problem);
 
 // A file name without a '/' lives in the Windows directory; a name with a
 // directory is used as given, as Windows does with a path.

@@ -56,13 +56,14 @@ private:
     std::optional<std::string> old_;
 };
 
-TEST(SdlSettingsTest, PaceIsANonNegativeNumber)
+TEST(SdlSettingsTest, PaceIsNoneOrAtLeastOneScreenPerSecond)
 {
     const struct {
         const char* text;
         std::optional<double> pace;
     } cases[] = {
-        {"2", 2.0},           {"0.5", 0.5},          {"0", 0.0},          {"10", 10.0},
+        {"2", 2.0},           {"1.5", 1.5},          {"0", 0.0},          {"10", 10.0},
+        {"1", 1.0},           {"0.5", std::nullopt}, {"0.05", std::nullopt}, {"0.999", std::nullopt},
         {"", std::nullopt},   {"-1", std::nullopt},  {"fast", std::nullopt}, {"2x", std::nullopt},
         {"nan", std::nullopt}, {"inf", std::nullopt}, {" 2", std::nullopt},
     };

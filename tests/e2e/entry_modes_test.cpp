@@ -145,6 +145,34 @@ TEST(SecondCopy, ExitsWithZeroAtOnceWithoutAWindow)
     EXPECT_EQ(CallsNamed(calls, "UnhookWindowsHook").size(), 1u);
 }
 
+// Locks of earlier versions in /tmp that belong to this user's headless runs.
+std::vector<std::string> OldLocksInTmp()
+{
+    const std::string prefix = "pockmark-" + std::to_string(getuid()) + "-headless";
+    std::vector<std::string> found;
+    for (const auto& entry : std::filesystem::directory_iterator("/tmp"))
+        if (entry.path().filename().string().starts_with(prefix))
+            found.push_back(entry.path().filename().string());
+    std::sort(found.begin(), found.end());
+    return found;
+}
+
+TEST(SecondCopy, NoLockIsLeftAnywhere)
+{
+    // With a runtime folder, and without one (where /tmp once held the lock).
+    for (const char* runtime : {"set", ""}) {
+        SCOPED_TRACE(*runtime ? "XDG_RUNTIME_DIR set" : "XDG_RUNTIME_DIR empty");
+        Program program;
+        if (!*runtime)
+            program.env("XDG_RUNTIME_DIR", "");
+        const std::vector<std::string> before = OldLocksInTmp();
+        ProgramRun run = program.run("/s", "100 key A\n");
+        ASSERT_EQ(run.exitCode, 0) << run.errors;
+        EXPECT_TRUE(std::filesystem::is_empty(program.folder() + "/runtime"));
+        EXPECT_EQ(OldLocksInTmp(), before);
+    }
+}
+
 // ---------------------------------------------------------------------------
 // Pen Windows
 

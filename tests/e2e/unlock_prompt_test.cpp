@@ -279,7 +279,8 @@ TEST(PromptOnScreen, TheFieldTakesTwentyCharacters)
     const std::vector<TimedCall> calls = TimedCalls(run.trace);
     std::vector<TimedCall> reads = CallsNamed(calls, "GetDlgItemText");
     ASSERT_EQ(reads.size(), 1u);
-    EXPECT_EQ(reads[0].call.result, "20");
+    // The trace keeps the length to itself; the close shows that 20 were kept.
+    EXPECT_EQ(reads[0].call.result, "\"***\"");
     EXPECT_EQ(TimesOf(CloseRequests(calls)), std::vector<long>{1700});
 }
 
@@ -303,6 +304,14 @@ TEST(PasswordTrace, NeverShowsATypedOrStoredPassword)
     for (const std::string& line : run.trace)
         for (const std::string& secret : secrets)
             EXPECT_EQ(line.find(secret), std::string::npos) << line;
+    // Nor its length, nor how the typed text compares with the stored one.
+    for (const TimedCall& call : TimedCalls(run.trace)) {
+        bool passesPassword = std::find(call.call.args.begin(), call.call.args.end(), "\"***\"") !=
+                              call.call.args.end();
+        if (passesPassword && call.call.name != "WritePrivateProfileString" && !call.call.result.empty()) {
+            EXPECT_EQ(call.call.result, "\"***\"") << call.call.name;
+        }
+    }
 }
 
 }  // namespace

@@ -3,12 +3,19 @@
 // (one per monitor) never meet.
 #include "support/program.h"
 
+#include "kernel/instance_lock.h"
+
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/file.h>
+#include <sys/socket.h>
+#include <sys/un.h>
 #include <unistd.h>
+
+#include <cstddef>
+#include <cstring>
 
 #include <algorithm>
 #include <chrono>
@@ -102,6 +109,22 @@ TEST(XscreensaverHackCopies, EightAtOnceNeverFailNorMeet)
     EXPECT_EQ(program.readFile("windows/control.ini"), kUserIni);
 }
 
+// Whether a copy of the program holds the previous-instance name of scope:
+// something listens there (a connection is tried, the name is not taken).
+bool HoldsInstanceName(const std::string& scope)
+{
+    const std::string name = kernel::InstanceName(getuid(), scope);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    std::memcpy(address.sun_path + 1, name.data(), name.size());
+    const auto length = static_cast<socklen_t>(offsetof(sockaddr_un, sun_path) + 1 + name.size());
+    int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    bool listening = fd >= 0 && connect(fd, reinterpret_cast<const sockaddr*>(&address), length) == 0;
+    if (fd >= 0)
+        close(fd);
+    return listening;
+}
+
 // xscreensaver ends a hack with SIGTERM: the program goes with it, and so does
 // the hack's folder.
 TEST(XscreensaverHackEnd, TerminationReachesTheProgramAndClearsUp)
@@ -109,15 +132,11 @@ TEST(XscreensaverHackEnd, TerminationReachesTheProgramAndClearsUp)
     Program program;
     program.executable(POCKMARK_HACK).env("POCKMARK_LIMIT_MS", "60000");
     int pid = program.start("--root --window-id 0x400001", "");
-    std::string lock = program.folder() + "/runtime/pockmark-" + std::to_string(getuid()) +
-                       "-headless_640x480-0x400001.lock";
-    // Running once the program holds its lock.
+    const std::string scope = program.folder() + "/runtime/headless:640x480-0x400001";
+    // Running once the program holds its previous-instance name.
     bool running = false;
     for (int i = 0; i < 500 && !running; ++i) {
-        int fd = open(lock.c_str(), O_RDONLY | O_CLOEXEC);
-        running = fd >= 0 && flock(fd, LOCK_EX | LOCK_NB) != 0;
-        if (fd >= 0)
-            close(fd);
+        running = HoldsInstanceName(scope);
         if (!running)
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
@@ -126,10 +145,7 @@ TEST(XscreensaverHackEnd, TerminationReachesTheProgramAndClearsUp)
     std::optional<int> ended = program.wait(pid, 10000);
     ASSERT_TRUE(ended) << "the hack outlived SIGTERM";
     EXPECT_EQ(*ended, 128 + SIGTERM);
-    int fd = open(lock.c_str(), O_RDONLY | O_CLOEXEC);
-    ASSERT_GE(fd, 0);
-    EXPECT_EQ(flock(fd, LOCK_EX | LOCK_NB), 0) << "the program is still running";
-    close(fd);
+    EXPECT_FALSE(HoldsInstanceName(scope)) << "the program is still running";
     EXPECT_EQ(LeftOver(program), std::vector<std::string>{});
 }
 

@@ -31,36 +31,27 @@ constexpr int kCannotDrop = 2;  // the child could not become an ordinary user
 
 int TryWrite() { return WritePrivateProfileString("S", "K", "2", "control.ini") == FALSE ? kRefused : kAccepted; }
 
-TEST(ProfileWriteFailure, ReadOnlyFolderKeepsTheOldFile)
+TEST(ProfileWriteFailure, ReadOnlyFolderAndFileKeepTheOldFile)
 {
-    // With and without a lock file that anyone may open, so that the write
-    // fails at the lock and at the temporary file.
-    for (bool openLock : {false, true}) {
-        SCOPED_TRACE(openLock ? "lock file present" : "no lock file");
-        TemporaryWindowsDirectory windir;
-        windir.write("control.ini", kOld);
-        std::vector<std::string> before = {"control.ini"};
-        if (openLock) {
-            windir.write(".control.ini.lock", "");
-            fs::permissions(windir.file(".control.ini.lock"), fs::perms::all);
-            before.insert(before.begin(), ".control.ini.lock");
-        }
-        fs::permissions(windir.path(), fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
-                                           fs::perms::group_exec | fs::perms::others_read | fs::perms::others_exec);
-        fs::permissions(windir.file("control.ini"), fs::perms::owner_read | fs::perms::owner_write |
-                                                        fs::perms::group_read | fs::perms::others_read);
-        int result = RunInChild([] {
-            // Permissions do not hold back root, so root writes as "nobody".
-            if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0))
-                return kCannotDrop;
-            return TryWrite();
-        });
-        if (result == kCannotDrop)
-            GTEST_SKIP() << "cannot run as an ordinary user here";
-        EXPECT_EQ(result, kRefused);
-        EXPECT_EQ(windir.read("control.ini"), kOld);
-        EXPECT_EQ(windir.entries(), before);
-    }
+    // A folder where nothing can be made, and a file that this user may not write.
+    TemporaryWindowsDirectory windir;
+    windir.write("control.ini", kOld);
+    const auto readOnly = fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
+                          fs::perms::group_exec | fs::perms::others_read | fs::perms::others_exec;
+    fs::permissions(windir.path(), readOnly);
+    fs::permissions(windir.file("control.ini"),
+                    fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+    int result = RunInChild([] {
+        // Permissions do not hold back root, so root writes as "nobody".
+        if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0))
+            return kCannotDrop;
+        return TryWrite();
+    });
+    if (result == kCannotDrop)
+        GTEST_SKIP() << "cannot run as an ordinary user here";
+    EXPECT_EQ(result, kRefused);
+    EXPECT_EQ(windir.read("control.ini"), kOld);
+    EXPECT_EQ(windir.entries(), std::vector<std::string>{"control.ini"});
 }
 
 TEST(ProfileWriteFailure, FullDiskKeepsTheOldFile)
@@ -81,7 +72,7 @@ TEST(ProfileWriteFailure, FullDiskKeepsTheOldFile)
     ASSERT_NE(result, kCannotDrop);
     EXPECT_EQ(result, kRefused);
     EXPECT_EQ(windir.read("control.ini"), old);
-    EXPECT_EQ(windir.entries(), (std::vector<std::string>{".control.ini.lock", "control.ini"}));
+    EXPECT_EQ(windir.entries(), std::vector<std::string>{"control.ini"});
 }
 
 TEST(ProfileWriteFailure, WindowsDirectoryThatCannotBeMade)
@@ -117,8 +108,7 @@ TEST(ProfileWriteFailure, FileThatIsNoFileIsNotReplaced)
     }
     EXPECT_TRUE(fs::is_directory(windir.file("control.ini")));
     EXPECT_TRUE(fs::is_fifo(windir.file("pipe.ini")));
-    EXPECT_EQ(windir.entries(), (std::vector<std::string>{".control.ini.lock", ".pipe.ini.lock", "control.ini",
-                                                          "pipe.ini"}));
+    EXPECT_EQ(windir.entries(), (std::vector<std::string>{"control.ini", "pipe.ini"}));
 }
 
 TEST(ProfileWriteFailure, FileOverTheSizeCapIsReadInPartAndNotWritten)

@@ -173,12 +173,12 @@ const RefusedCase kRefusedCases[] = {
 INSTANTIATE_TEST_SUITE_P(Cases, ProfileWriteRefused, ::testing::ValuesIn(kRefusedCases),
                          [](const auto& info) { return std::string(info.param.label); });
 
-TEST(ProfileWriteFiles, LeavesOnlyTheFileAndItsLockBehind)
+TEST(ProfileWriteFiles, LeavesOnlyTheFileBehind)
 {
     TemporaryWindowsDirectory windir;
     for (int i = 0; i < 5; ++i)
         ASSERT_EQ(WritePrivateProfileString("S", "K", std::to_string(i).c_str(), "control.ini"), TRUE);
-    EXPECT_EQ(windir.entries(), (std::vector<std::string>{".control.ini.lock", "control.ini"}));
+    EXPECT_EQ(windir.entries(), std::vector<std::string>{"control.ini"});
 }
 
 TEST(ProfileWriteFiles, KeepsTheFilesMode)

@@ -24,7 +24,8 @@ TEST(TraceSecrets, ABufferStopsBeingSecretWhenSomethingElseIsWrittenIntoIt)
     lstrlen(buffer);
     std::vector<std::string> lines = session.traceLines();
     EXPECT_FALSE(Mentions(lines, "SECREQ"));
-    EXPECT_TRUE(Mentions(lines, "lstrlen(\"***\") = 6"));
+    EXPECT_TRUE(Mentions(lines, "lstrlen(\"***\") = \"***\""));
+    EXPECT_FALSE(Mentions(lines, "= 6"));
     EXPECT_TRUE(Mentions(lines, "lstrlen(\"Visible\") = 7"));
 }
 

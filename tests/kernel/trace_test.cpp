@@ -79,7 +79,7 @@ const TraceCase kTraceCases[] = {
     {"key_list", [] { GetPrivateProfileString("S", nullptr, "", g_buffer, 21, "control.ini"); },
      "GetPrivateProfileString(\"S\", NULL, \"\", \"K\\x00Name\\x00\", 21, \"control.ini\") = 7"},
     {"password", [] { GetPrivateProfileString("ScreenSaver", "Password", "", g_buffer, 21, "control.ini"); },
-     "GetPrivateProfileString(\"ScreenSaver\", \"Password\", \"***\", \"***\", 21, \"control.ini\") = 10"},
+     "GetPrivateProfileString(\"ScreenSaver\", \"Password\", \"***\", \"***\", 21, \"control.ini\") = \"***\""},
     {"write", [] { WritePrivateProfileString("S", "Name", "a \"b\"", "control.ini"); },
      "WritePrivateProfileString(\"S\", \"Name\", \"a \\\"b\\\"\", \"control.ini\") = 1"},
     {"write_password", [] { WritePrivateProfileString("ScreenSaver", "PASSWORD", "NEWSECRET", "control.ini"); },
@@ -121,11 +121,11 @@ TEST(PasswordTrace, ReadPasswordStaysHiddenWhereverItGoes)
     WritePrivateProfileString("S", "Name", copy, "control.ini");
 
     std::vector<std::string> expected = {
-        "GetPrivateProfileString(\"ScreenSaver\", \"Password\", \"***\", \"***\", 21, \"control.ini\") = 10",
-        "lstrlen(\"***\") = 10",
-        "lstrcmpi(\"***\", \"typed\") = -1",
-        "wsprintf(\"***\", \"[%s]\", \"***\") = 12",
-        "lstrlen(\"***\") = 12",
+        "GetPrivateProfileString(\"ScreenSaver\", \"Password\", \"***\", \"***\", 21, \"control.ini\") = \"***\"",
+        "lstrlen(\"***\") = \"***\"",
+        "lstrcmpi(\"***\", \"typed\") = \"***\"",
+        "wsprintf(\"***\", \"[%s]\", \"***\") = \"***\"",
+        "lstrlen(\"***\") = \"***\"",
         "lstrcpy(\"***\", \"***\") = \"***\"",
         "AnsiUpper(\"***\") = \"***\"",
         "WritePrivateProfileString(\"S\", \"Name\", \"***\", \"control.ini\") = 1",

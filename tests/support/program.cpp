@@ -93,11 +93,12 @@ int Program::start(const std::string& commandLine, const std::string& script)
     if (pid < 0)
         throw std::runtime_error("fork failed");
     if (pid == 0) {
-        for (const auto& [name, value] : env_)
-            setenv(name.c_str(), value.c_str(), 1);
         setenv("POCKMARK_INPUT", (base + "/script.txt").c_str(), 1);
         setenv("POCKMARK_SHOT", (base + "/shots").c_str(), 1);
         setenv("POCKMARK_TRACE", (base + "/trace.txt").c_str(), 1);
+        // The test's own settings win, those of the run's files too.
+        for (const auto& [name, value] : env_)
+            setenv(name.c_str(), value.c_str(), 1);
         std::FILE* errors = std::freopen((base + "/stderr.txt").c_str(), "w", stderr);
         (void)errors;
         std::vector<std::string> words;

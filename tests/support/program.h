@@ -28,7 +28,8 @@ public:
     Program(const Program&) = delete;
     Program& operator=(const Program&) = delete;
 
-    // Settings of the run: the screen, start ticks, and any other environment.
+    // Settings of the run: the screen, start ticks, and any other environment
+    // (which may also replace the script, shot folder and trace of the run).
     Program& screen(int width, int height);
     Program& ticks(unsigned long ticks);
     Program& env(const std::string& name, const std::string& value);

@@ -3,19 +3,22 @@
 #if defined(POCKMARK_HAVE_X11)
 
 #include <X11/Xutil.h>
-#include <cctype>
 #include <cstdlib>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <unistd.h>
 #include <vector>
 
+// The lock is on the file the X server keeps while it runs (/tmp/.XN-lock for
+// display :N), so that nothing of the tests' own is left behind.
 ServerLock::ServerLock(const std::string& display)
 {
-    std::string name;
-    for (char c : display)
-        name += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
-    fd_ = open(("/tmp/pockmark-xvfb-test-" + name + ".lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    std::size_t colon = display.find(':');
+    std::string number = colon == std::string::npos ? "" : display.substr(colon + 1);
+    number = number.substr(0, number.find('.'));
+    if (number.empty() || number.find_first_not_of("0123456789") != std::string::npos)
+        return;
+    fd_ = open(("/tmp/.X" + number + "-lock").c_str(), O_RDONLY | O_CLOEXEC);
     if (fd_ >= 0)
         flock(fd_, LOCK_EX);
 }
