@@ -14,9 +14,12 @@ SdlCanvas::SdlCanvas(SdlWindowPtr window, int width, int height)
 std::unique_ptr<SdlCanvas> SdlCanvas::Cover(const gdi::Rect& area, std::string& error)
 {
     Uint32 flags = SDL_WINDOW_BORDERLESS | SDL_WINDOW_ALWAYS_ON_TOP | SDL_WINDOW_SKIP_TASKBAR;
-    // One monitor: ask for full screen too, which window managers honour best.
-    if (SDL_GetNumVideoDisplays() == 1)
-        flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    // On X11 the window is override-redirect, as a screen saver's is: no
+    // window manager moves it, frames it or keeps panels above it, and it is
+    // shown at once, without the wait of asking a window manager for full
+    // screen (SDL waits up to 100 ms for that when it comes in, and again
+    // when the window goes).
+    SDL_SetHint(SDL_HINT_X11_FORCE_OVERRIDE_REDIRECT, "1");
     SdlWindowPtr window(SDL_CreateWindow("Pockmark", area.left, area.top, area.width(), area.height(), flags));
     if (!window) {
         error = "cannot make the saver's window: " + SdlError();
