@@ -232,6 +232,8 @@ private:
     bool dirty() const { return exposed_ || !damage_.empty(); }
     std::chrono::microseconds untilNextFrame() const;
     void present();
+    // Puts the screen into the window's framebuffer, where that can be drawn in.
+    void drawInWindow();
     // Shows what is not yet shown, at the next frame.
     void catchUp();
     // Whether keyboard or mouse input is waiting to be taken.
@@ -282,8 +284,19 @@ SdlBackend::SdlBackend(SdlSubsystem video, std::unique_ptr<SdlCanvas> canvas, gd
     SDL_StopTextInput();
     if (inputDelivered_)
         takeFocus();
+    drawInWindow();
     damage_.add(screen_.bounds());
     present();
+}
+
+void SdlBackend::drawInWindow()
+{
+    gdi::Pixel* framebuffer = canvas_->framebuffer();
+    if (!framebuffer || framebuffer == screen_.data())
+        return;
+    gdi::Surface inWindow = gdi::Surface::Borrowing(screen_.width(), screen_.height(), framebuffer);
+    std::copy(screen_.begin(), screen_.end(), inWindow.row(0));
+    screen_ = std::move(inWindow);
 }
 
 SdlBackend::~SdlBackend()
@@ -339,7 +352,15 @@ void SdlBackend::present()
     lastFrame_ = SteadyClock::now();
     gdi::FlushBatch();
     canvas_->upload(screen_, damage_.rects());
-    canvas_->present(exposed_);
+    if (!canvas_->present(exposed_)) {
+        // The window surface went (the window changed size): the screen takes
+        // its pixels back, and is drawn in the new surface where it can be.
+        if (screen_.borrowed())
+            screen_ = gdi::Surface(screen_);
+        drawInWindow();
+        canvas_->upload(screen_, {screen_.bounds()});
+        canvas_->present(true);
+    }
     damage_.clear();
     exposed_ = false;
     pacer_.shown();

@@ -6,17 +6,20 @@
 //   pockmark-watch [--move-at MS] -- PROGRAM [ARGS...]
 //
 // The first frame is the first drawing on the screen, once the program's
-// window is mapped, that covers at least half the screen. MS after the first
-// frame (default 2500) the pointer moves by 10 pixels, then 150 ms later by
-// 20 more (the first report of a screen saver only records where the
-// pointer is); the exit time runs from that second move to the window's
-// unmapping. Prints one "name value" line per figure.
+// window is mapped, that covers at least half the screen. Half a second
+// after it the pointer moves by 10 pixels (the first report of a screen
+// saver only records where the pointer is), and MS after it (default 2500)
+// by 20 more; the exit time runs from that second move to the window's
+// unmapping. Prints one "name value" line per figure: drawing-when-moved
+// says whether the screen was being drawn on in the 60 ms before the move
+// (a wipe under way), peak-kb the program's peak memory just before it.
 #include <X11/Xlib.h>
 #include <X11/extensions/Xdamage.h>
 #include <poll.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -121,12 +124,12 @@ int main(int argc, char** argv)
                 }
             }
         }
-        if (firstFrame && !recorded && MsSince(start) >= *firstFrame + moveAt - 150) {
+        if (firstFrame && !recorded && MsSince(start) >= *firstFrame + 500) {
             XWarpPointer(display, None, root, 0, 0, 0, 0, centreX + 10, centreY + 10);
             XSync(display, False);
             recorded = true;
         }
-        if (firstFrame && recorded && !moved && MsSince(start) >= *firstFrame + moveAt) {
+        if (firstFrame && recorded && !moved && MsSince(start) >= *firstFrame + std::max(moveAt, 650.0)) {
             peak = PeakKb(pid);
             wiping = MsSince(start) - lastDamage < 60;
             XWarpPointer(display, None, root, 0, 0, 0, 0, centreX + 30, centreY + 30);
