@@ -197,8 +197,10 @@ void FlushBatch()
     Batch& batch = Pending();
     if (batch.operations.empty())
         return;
-    std::vector<Operation> operations = std::move(batch.operations);
-    batch.operations.clear();
+    // Taken out first, so that nothing done while applying can see it; its
+    // room is kept for the next batch.
+    std::vector<Operation> operations;
+    operations.swap(batch.operations);
     Surface& target = *batch.target;
     const std::int64_t whole = static_cast<std::int64_t>(target.width()) * target.height();
     Coverage coverage;
@@ -208,12 +210,14 @@ void FlushBatch()
             resolved = false;
             break;
         }
-    if (resolved) {
+    if (resolved)
         coverage.apply(target);
-        return;
-    }
-    for (const Operation& op : operations)
-        ApplyOne(target, op);
+    else
+        for (const Operation& op : operations)
+            ApplyOne(target, op);
+    operations.clear();
+    if (batch.operations.empty())
+        batch.operations.swap(operations);
 }
 
 }  // namespace gdi
