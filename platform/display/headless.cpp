@@ -1,5 +1,6 @@
 #include "headless.h"
 
+#include "../gdi/batch.h"
 #include "png.h"
 
 #include <algorithm>
@@ -99,6 +100,7 @@ void HeadlessBackend::writeShot(const std::string& name)
     std::error_code ignored;  // a folder that cannot be made shows in the write's error
     std::filesystem::create_directories(shotDir_, ignored);
     std::string error;
+    gdi::FlushBatch();
     if (!WritePng((std::filesystem::path(shotDir_) / (name + ".png")).string(), screen_, error))
         std::fprintf(stderr, "pockmark: %s\n", error.c_str());
 }

@@ -43,6 +43,7 @@ public:
     gdi::Surface& surface() override { return screen_; }
     // Nothing is shown, so nothing is paced.
     void damage(const gdi::Rect&) override {}
+    bool batchesBlits() const override { return true; }
 
     DWORD now() const override { return now_; }
 

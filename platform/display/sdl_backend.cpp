@@ -56,6 +56,7 @@ bool SdlSettingsFromEnvironment(SdlSettings& settings, std::string& error)
 
 #ifdef POCKMARK_HAVE_SDL
 
+#include "../gdi/batch.h"
 #include "desktop.h"
 #include "pacing.h"
 #include "sdl_audio.h"
@@ -206,12 +207,20 @@ public:
     SdlBackend& operator=(const SdlBackend&) = delete;
 
     gdi::Surface& surface() override { return screen_; }
-    // Counted for the pace; when a frame's worth is drawn, it is shown.
+    // Kept for the next frame, which uploads only these areas.
     void damage(const gdi::Rect& area) override;
+    // Counted for the pace; when a frame's worth is drawn, it is shown.
+    void drawn(std::int64_t pixels) override;
+    bool batchesBlits() const override { return true; }
 
     DWORD now() const override { return static_cast<DWORD>(SDL_GetTicks64() - start_); }
 
-    void play(const mmsystem::PcmSound& sound) override { audio_.play(sound); }
+    // What was drawn is in view before the sound is heard.
+    void play(const mmsystem::PcmSound& sound) override
+    {
+        catchUp();
+        audio_.play(sound);
+    }
     void stop() override { audio_.stop(); }
 
     std::optional<InputEvent> wait(std::optional<DWORD> deadline) override;
@@ -230,6 +239,12 @@ private:
     bool dirty() const { return exposed_ || !damage_.empty(); }
     std::chrono::microseconds untilNextFrame() const;
     void present();
+    // Puts the screen into the window's framebuffer, where that can be drawn in.
+    void drawInWindow();
+    // Shows what is not yet shown, at the next frame.
+    void catchUp();
+    // Whether keyboard or mouse input is waiting to be taken.
+    bool inputWaiting() const;
     void handle(const SDL_Event& event);
     // The display went away; connected says whether the X connection still works.
     void lost(bool connected);
@@ -252,6 +267,8 @@ private:
     X11LockKeeper keeper_;
     SteadyClock::time_point lastFrame_{};
     bool exposed_ = false;
+    // Input came while drawing was paced: the rest is shown at once.
+    bool hurried_ = false;
     bool grabbed_ = false;
     bool lost_ = false;
     bool closeAsked_ = false;  // a close request not yet delivered
@@ -277,12 +294,24 @@ SdlBackend::SdlBackend(SdlSubsystem video, std::unique_ptr<SdlCanvas> canvas, gd
         WatchRawKeys();
         takeFocus();
     }
+    drawInWindow();
     damage_.add(screen_.bounds());
     present();
 }
 
+void SdlBackend::drawInWindow()
+{
+    gdi::Pixel* framebuffer = canvas_->framebuffer();
+    if (!framebuffer || framebuffer == screen_.data())
+        return;
+    gdi::Surface inWindow = gdi::Surface::Borrowing(screen_.width(), screen_.height(), framebuffer);
+    std::copy(screen_.begin(), screen_.end(), inWindow.row(0));
+    screen_ = std::move(inWindow);
+}
+
 SdlBackend::~SdlBackend()
 {
+    gdi::FlushBatch();
     grabInput(false);
     // Where the program left the pointer, it stays: the last warp is made again
     // once nothing holds the pointer any more, before the window goes.
@@ -295,13 +324,36 @@ SdlBackend::~SdlBackend()
 void SdlBackend::damage(const gdi::Rect& area)
 {
     gdi::Rect changed = area.intersected(screen_.bounds());
-    if (changed.empty())
+    if (!changed.empty())
+        damage_.add(changed);
+}
+
+void SdlBackend::drawn(std::int64_t pixels)
+{
+    if (hurried_ || !pacer_.drawn(pixels))
         return;
-    damage_.add(changed);
-    if (pacer_.drawn(static_cast<std::int64_t>(changed.width()) * changed.height())) {
-        std::this_thread::sleep_for(untilNextFrame());
-        present();
+    // Pacing is the display's own: whoever is waiting to end the saver need not wait for it.
+    if (inputWaiting()) {
+        hurried_ = true;
+        return;
     }
+    catchUp();
+}
+
+bool SdlBackend::inputWaiting() const
+{
+    if (!inputDelivered_ || lost_)
+        return false;
+    SDL_PumpEvents();
+    return SDL_HasEvents(SDL_KEYDOWN, SDL_MOUSEWHEEL) == SDL_TRUE;
+}
+
+void SdlBackend::catchUp()
+{
+    if (!dirty())
+        return;
+    std::this_thread::sleep_for(untilNextFrame());
+    present();
 }
 
 std::chrono::microseconds SdlBackend::untilNextFrame() const
@@ -314,8 +366,17 @@ void SdlBackend::present()
 {
     // Frames are spaced from when each begins, so the time a frame takes to show is not added on.
     lastFrame_ = SteadyClock::now();
+    gdi::FlushBatch();
     canvas_->upload(screen_, damage_.rects());
-    canvas_->present(exposed_);
+    if (!canvas_->present(exposed_)) {
+        // The window surface went (the window changed size): the screen takes
+        // its pixels back, and is drawn in the new surface where it can be.
+        if (screen_.borrowed())
+            screen_ = gdi::Surface(screen_);
+        drawInWindow();
+        canvas_->upload(screen_, {screen_.bounds()});
+        canvas_->present(true);
+    }
     damage_.clear();
     exposed_ = false;
     pacer_.shown();
@@ -323,6 +384,7 @@ void SdlBackend::present()
 
 std::optional<InputEvent> SdlBackend::wait(std::optional<DWORD> deadline)
 {
+    hurried_ = false;
     for (;;) {
         if (lost_)
             return waitWithoutDisplay(deadline);

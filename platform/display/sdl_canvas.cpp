@@ -14,9 +14,12 @@ SdlCanvas::SdlCanvas(SdlWindowPtr window, int width, int height)
 std::unique_ptr<SdlCanvas> SdlCanvas::Cover(const gdi::Rect& area, std::string& error)
 {
     Uint32 flags = SDL_WINDOW_BORDERLESS | SDL_WINDOW_ALWAYS_ON_TOP | SDL_WINDOW_SKIP_TASKBAR;
-    // One monitor: ask for full screen too, which window managers honour best.
-    if (SDL_GetNumVideoDisplays() == 1)
-        flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    // On X11 the window is override-redirect, as a screen saver's is: no
+    // window manager moves it, frames it or keeps panels above it, and it is
+    // shown at once, without the wait of asking a window manager for full
+    // screen (SDL waits up to 100 ms for that when it comes in, and again
+    // when the window goes).
+    SDL_SetHint(SDL_HINT_X11_FORCE_OVERRIDE_REDIRECT, "1");
     SdlWindowPtr window(SDL_CreateWindow("Pockmark", area.left, area.top, area.width(), area.height(), flags));
     if (!window) {
         error = "cannot make the saver's window: " + SdlError();
@@ -63,8 +66,26 @@ int SdlCanvas::refreshHz() const
     return mode.refresh_rate;
 }
 
+gdi::Pixel* SdlCanvas::framebuffer()
+{
+    SDL_Surface* surface = SDL_GetWindowSurface(window_.get());
+    if (!surface || surface->format->format != SDL_PIXELFORMAT_RGB888 || SDL_MUSTLOCK(surface) ||
+        surface->w != width_ || surface->h != height_ || surface->pitch != width_ * static_cast<int>(sizeof(gdi::Pixel)))
+        return nullptr;
+    shown_ = surface;
+    return static_cast<gdi::Pixel*>(surface->pixels);
+}
+
 void SdlCanvas::upload(const gdi::Surface& screen, const std::vector<gdi::Rect>& areas)
 {
+    // Drawn in place: only which areas to show.
+    if (shown_ && screen.data() == shown_->pixels) {
+        gdi::Rect both = screen.bounds();
+        for (const gdi::Rect& area : areas)
+            if (gdi::Rect r = area.intersected(both); !r.empty())
+                pending_.push_back(SDL_Rect{r.left, r.top, r.width(), r.height()});
+        return;
+    }
     SDL_Surface* surface = SDL_GetWindowSurface(window_.get());
     if (!surface)
         return;
@@ -89,13 +110,15 @@ void SdlCanvas::upload(const gdi::Surface& screen, const std::vector<gdi::Rect>&
         SDL_UnlockSurface(surface);
 }
 
-void SdlCanvas::present(bool whole)
+bool SdlCanvas::present(bool whole)
 {
+    int shown = 0;
     if (whole)
-        SDL_UpdateWindowSurface(window_.get());
+        shown = SDL_UpdateWindowSurface(window_.get());
     else if (!pending_.empty())
-        SDL_UpdateWindowSurfaceRects(window_.get(), pending_.data(), static_cast<int>(pending_.size()));
+        shown = SDL_UpdateWindowSurfaceRects(window_.get(), pending_.data(), static_cast<int>(pending_.size()));
     pending_.clear();
+    return shown == 0;
 }
 
 }  // namespace display

@@ -4,7 +4,12 @@
 
 #include "x11_drawable_grab.h"
 
+#include <X11/extensions/XShm.h>
+#include <sys/ipc.h>
+#include <sys/shm.h>
+
 #include <bit>
+#include <cstdint>
 #include <memory>
 
 namespace display {
@@ -42,6 +47,80 @@ private:
     int shift_;
     int bits_;
 };
+
+// An image of the server's shared-memory kind, which XShmGetImage fills
+// without sending the pixels through the connection. Only for a server on
+// this machine that offers MIT-SHM; otherwise image() is null.
+class SharedImage {
+public:
+    SharedImage(Display* display, Visual* visual, int depth, int width, int height) : display_(display)
+    {
+        if (!XShmQueryExtension(display))
+            return;
+        XImage* image = XShmCreateImage(display, visual, static_cast<unsigned>(depth), ZPixmap, nullptr, &info_,
+                                        static_cast<unsigned>(width), static_cast<unsigned>(height));
+        if (!image)
+            return;
+        image_.reset(image);
+        info_.shmid = shmget(IPC_PRIVATE, static_cast<std::size_t>(image->bytes_per_line) * height, IPC_CREAT | 0600);
+        if (info_.shmid < 0)
+            return;
+        void* memory = shmat(info_.shmid, nullptr, 0);
+        if (memory == reinterpret_cast<void*>(-1)) {
+            shmctl(info_.shmid, IPC_RMID, nullptr);
+            return;
+        }
+        info_.shmaddr = image->data = static_cast<char*>(memory);
+        info_.readOnly = False;
+        X11ErrorTrap trap(display);
+        attached_ = XShmAttach(display, &info_) && !trap.failed();
+        // Gone once both sides let go of it, even if the program does not end well.
+        shmctl(info_.shmid, IPC_RMID, nullptr);
+    }
+    ~SharedImage()
+    {
+        if (attached_)
+            XShmDetach(display_, &info_);
+        if (info_.shmaddr)
+            shmdt(info_.shmaddr);
+    }
+    SharedImage(const SharedImage&) = delete;
+    SharedImage& operator=(const SharedImage&) = delete;
+
+    XImage* image() const { return attached_ ? image_.get() : nullptr; }
+
+private:
+    Display* display_;
+    XShmSegmentInfo info_{};
+    ImagePtr image_;
+    bool attached_ = false;
+};
+
+// The pixels of the drawable's area: through shared memory where it can, else through the connection.
+ImagePtr ReadPixels(Display* display, Drawable drawable, Visual* visual, int depth, const gdi::Rect& area,
+                    std::unique_ptr<SharedImage>& shared)
+{
+    shared = std::make_unique<SharedImage>(display, visual, depth, area.width(), area.height());
+    if (XImage* image = shared->image()) {
+        X11ErrorTrap trap(display);
+        if (XShmGetImage(display, drawable, image, area.left, area.top, AllPlanes) && !trap.failed())
+            return ImagePtr();  // the pixels are in shared->image()
+    }
+    shared.reset();
+    X11ErrorTrap trap(display);
+    ImagePtr image(XGetImage(display, drawable, area.left, area.top, static_cast<unsigned>(area.width()),
+                             static_cast<unsigned>(area.height()), AllPlanes, ZPixmap));
+    return image && !trap.failed() ? std::move(image) : ImagePtr();
+}
+
+// Whether the image's pixels are 0x??RRGGBB words in this machine's byte
+// order, so that a row is taken over as it is, bar the top byte.
+bool IsPlainRgb(const XImage& image)
+{
+    const int hostOrder = std::endian::native == std::endian::little ? LSBFirst : MSBFirst;
+    return image.bits_per_pixel == 32 && image.byte_order == hostOrder && image.red_mask == 0xFF0000 &&
+           image.green_mask == 0xFF00 && image.blue_mask == 0xFF;
+}
 
 }  // namespace
 
@@ -86,22 +165,36 @@ std::optional<gdi::Surface> GrabX11Drawable(Display* display, Drawable drawable,
     if (inside.empty())
         return picture;
 
-    X11ErrorTrap trap(display);
-    ImagePtr image(XGetImage(display, drawable, inside.left, inside.top, static_cast<unsigned>(inside.width()),
-                             static_cast<unsigned>(inside.height()), AllPlanes, ZPixmap));
-    if (!image || trap.failed()) {
+    std::unique_ptr<SharedImage> shared;
+    ImagePtr received = ReadPixels(display, drawable, visual, static_cast<int>(depth), inside, shared);
+    XImage* image = shared ? shared->image() : received.get();
+    if (!image) {
         error = "the X server would not give the desktop's pixels";
         return std::nullopt;
     }
-    Channel red(image->red_mask ? image->red_mask : visual->red_mask);
-    Channel green(image->green_mask ? image->green_mask : visual->green_mask);
-    Channel blue(image->blue_mask ? image->blue_mask : visual->blue_mask);
-    int offsetX = inside.left - area.left;
-    int offsetY = inside.top - area.top;
+    if (!image->red_mask && !image->green_mask && !image->blue_mask) {
+        image->red_mask = visual->red_mask;
+        image->green_mask = visual->green_mask;
+        image->blue_mask = visual->blue_mask;
+    }
+    const int offsetX = inside.left - area.left;
+    const int offsetY = inside.top - area.top;
+    if (IsPlainRgb(*image)) {
+        for (int y = 0; y < inside.height(); ++y) {
+            const auto* in = reinterpret_cast<const std::uint32_t*>(image->data + static_cast<std::ptrdiff_t>(y) * image->bytes_per_line);
+            gdi::Pixel* row = picture.row(y + offsetY) + offsetX;
+            for (int x = 0; x < inside.width(); ++x)
+                row[x] = in[x] & 0x00FFFFFF;
+        }
+        return picture;
+    }
+    const Channel red(image->red_mask);
+    const Channel green(image->green_mask);
+    const Channel blue(image->blue_mask);
     for (int y = 0; y < inside.height(); ++y) {
         gdi::Pixel* row = picture.row(y + offsetY) + offsetX;
         for (int x = 0; x < inside.width(); ++x) {
-            unsigned long pixel = XGetPixel(image.get(), x, y);
+            unsigned long pixel = XGetPixel(image, x, y);
             row[x] = gdi::MakePixel(red.eightBit(pixel), green.eightBit(pixel), blue.eightBit(pixel));
         }
     }

@@ -1,5 +1,6 @@
 // Block transfers: PatBlt and BitBlt.
 #include "../kernel/relay.h"
+#include "batch.h"
 #include "dc.h"
 #include "painter.h"
 
@@ -41,13 +42,18 @@ bool PatternBlit(const gdi::DeviceContext& dc, int x, int y, int width, int heig
     default:
         return false;
     }
-    gdi::Painter painter(dc);
+    // An inversion reads what is there, so only fills are held back.
+    gdi::Painter painter(dc, action == Action::Fill ? gdi::Painter::Access::Batched : gdi::Painter::Access::Direct);
     if (!painter.ready())
         return false;
     if (action == Action::Nothing)
         return true;
     gdi::Surface& surface = painter.surface();
     painter.pieces(Area(painter.at(x, y), width, height), [&](const gdi::Rect& piece) {
+        if (painter.batched()) {
+            gdi::BatchFill(surface, piece, value);
+            return;
+        }
         for (int row = piece.top; row < piece.bottom; ++row) {
             gdi::Pixel* pixels = surface.row(row);
             if (action == Action::Fill)
@@ -65,8 +71,10 @@ bool PatternBlit(const gdi::DeviceContext& dc, int x, int y, int width, int heig
 bool CopyBlit(const gdi::DeviceContext& destination, int x, int y, int width, int height,
               const gdi::DeviceContext& source, int sourceX, int sourceY)
 {
-    gdi::Surface* from = source.surface();
-    gdi::Painter painter(destination);
+    // A copy from a bitmap may be held back; one from the screen reads it, and applies what is held back first.
+    const bool fromScreen = source.onScreen();
+    gdi::Surface* from = fromScreen ? source.surface() : source.surfaceUnflushed();
+    gdi::Painter painter(destination, fromScreen ? gdi::Painter::Access::Direct : gdi::Painter::Access::Batched);
     if (!from || !painter.ready())
         return false;
     const gdi::Point to = painter.at(x, y);
@@ -96,6 +104,10 @@ bool CopyBlit(const gdi::DeviceContext& destination, int x, int y, int width, in
     }
     gdi::Surface& surface = painter.surface();
     painter.pieces(reached, [&](const gdi::Rect& piece) {
+        if (painter.batched()) {
+            gdi::BatchCopy(surface, piece, *from, shiftX, shiftY);
+            return;
+        }
         for (int row = piece.top; row < piece.bottom; ++row) {
             const gdi::Pixel* in = pixels->row(row - shiftY + origin.y) + (piece.left - shiftX + origin.x);
             std::copy(in, in + piece.width(), surface.row(row) + piece.left);

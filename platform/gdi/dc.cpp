@@ -1,5 +1,7 @@
 #include "dc.h"
 
+#include "batch.h"
+
 #include "gdi.h"
 #include "screen.h"
 
@@ -43,9 +45,15 @@ DeviceContext::~DeviceContext()
 
 Surface* DeviceContext::surface() const
 {
+    FlushBatch();
+    return surfaceUnflushed();
+}
+
+Surface* DeviceContext::surfaceUnflushed() const
+{
     if (target_ == Target::Memory)
         return bitmapObject_ ? &bitmapObject_->surface() : nullptr;
-    Screen* screen = CurrentScreen();
+    Screen* screen = CurrentScreenUnflushed();
     return screen ? &screen->surface() : nullptr;
 }
 

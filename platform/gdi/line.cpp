@@ -1,7 +1,8 @@
 #include "line.h"
 
 #include <cstdlib>
-#include <limits>
+#include <cstddef>
+#include <cstdint>
 
 namespace gdi {
 
@@ -10,12 +11,39 @@ namespace {
 // The smallest integer not below a / b, for b > 0.
 long long CeilDiv(long long a, long long b) { return a / b + (a % b > 0 ? 1 : 0); }
 
+// What a walk set: how many pixels, and the first and last of them.
+struct Walked {
+    std::int64_t count = 0;
+    int firstMajor = 0;
+    int firstMinor = 0;
+    int lastMajor = 0;
+    int lastMinor = 0;
+};
+
+// The first t in [low, high) for which holds(t), or high; holds must be
+// false up to some t and true from there on.
+template <class Holds>
+long long FirstWhere(long long low, long long high, Holds&& holds)
+{
+    while (low < high) {
+        const long long middle = low + (high - low) / 2;
+        if (holds(middle))
+            high = middle;
+        else
+            low = middle + 1;
+    }
+    return low;
+}
+
 // Walks the steps t of a segment along its major axis, from major0 over
 // dMajor (nonzero) while the minor coordinate moves dMinor (|dMinor| <= |dMajor|).
-// Only steps whose major coordinate lies in [low, high) are visited: the
-// others cannot reach the surface, and skipping them changes no pixel.
+// Only steps whose major coordinate lies in [low, high) and whose minor one
+// lies in [minorLow, minorHigh) are visited: the others cannot reach the
+// surface, and skipping them changes no pixel. plot(major, minor) says
+// whether it set the pixel; with `every` it always does, and is not asked.
 template <class Plot>
-void Walk(int major0, int minor0, long long dMajor, long long dMinor, int low, int high, Plot&& plot)
+Walked Walk(int major0, int minor0, long long dMajor, long long dMinor, int low, int high, int minorLow,
+            int minorHigh, bool every, Plot&& plot)
 {
     const long long steps = std::llabs(dMajor);
     const int direction = dMajor > 0 ? 1 : -1;
@@ -23,19 +51,32 @@ void Walk(int major0, int minor0, long long dMajor, long long dMinor, int low, i
     long long last = direction > 0 ? high - major0 : major0 - low + 1;
     first = std::max(first, 0LL);
     last = std::min(last, steps);
-    if (first >= last)
-        return;
 
     // minor(t) = minor0 + ceil((2 dMinor t - steps) / (2 steps)): the exact
     // value minor0 + dMinor t / steps, rounded half toward minus infinity.
-    // Kept as a quotient q and a remainder r = q * den - numerator, 0 <= r < den.
     const long long den = 2 * steps;
     const long long increment = 2 * dMinor;
+    auto minorAt = [&](long long t) { return minor0 + CeilDiv(increment * t - steps, den); };
+    // The minor coordinate moves one way only, so the steps inside its limits are one run.
+    if (dMinor >= 0) {
+        const long long from = FirstWhere(first, last, [&](long long t) { return minorAt(t) >= minorLow; });
+        last = FirstWhere(from, last, [&](long long t) { return minorAt(t) >= minorHigh; });
+        first = from;
+    } else {
+        const long long from = FirstWhere(first, last, [&](long long t) { return minorAt(t) < minorHigh; });
+        last = FirstWhere(from, last, [&](long long t) { return minorAt(t) < minorLow; });
+        first = from;
+    }
+    if (first >= last)
+        return Walked{};
+
+    // Kept as a quotient q and a remainder r = q * den - numerator, 0 <= r < den.
     const long long numerator = increment * first - steps;
     long long q = CeilDiv(numerator, den);
     long long r = q * den - numerator;
-    for (long long t = first; t < last; ++t) {
-        plot(static_cast<int>(major0 + direction * t), static_cast<int>(minor0 + q));
+    int major = major0 + direction * static_cast<int>(first);
+    auto advance = [&] {
+        major += direction;
         r -= increment;
         if (r < 0) {
             ++q;
@@ -44,7 +85,26 @@ void Walk(int major0, int minor0, long long dMajor, long long dMinor, int low, i
             --q;
             r -= den;
         }
+    };
+    if (every) {
+        for (long long t = first; t < last; ++t, advance())
+            plot(major, static_cast<int>(minor0 + q));
+        return Walked{last - first, major0 + direction * static_cast<int>(first), static_cast<int>(minorAt(first)),
+                      major0 + direction * static_cast<int>(last - 1), static_cast<int>(minorAt(last - 1))};
     }
+    Walked walked;
+    for (long long t = first; t < last; ++t, advance()) {
+        const int minor = static_cast<int>(minor0 + q);
+        if (!plot(major, minor))
+            continue;
+        if (walked.count++ == 0) {
+            walked.firstMajor = major;
+            walked.firstMinor = minor;
+        }
+        walked.lastMajor = major;
+        walked.lastMinor = minor;
+    }
+    return walked;
 }
 
 }  // namespace
@@ -55,24 +115,30 @@ void DrawSegment(Painter& painter, Point from, Point to, Pixel value)
     const long long dy = static_cast<long long>(to.y) - from.y;
     if (dx == 0 && dy == 0)
         return;
-    // The changed area is gathered here, in locals that pixel stores cannot alias.
-    int left = std::numeric_limits<int>::max(), top = left;
-    int right = std::numeric_limits<int>::min(), bottom = right;
-    auto plot = [&](int x, int y) {
-        if (!painter.put(x, y, value))
-            return;
-        left = std::min(left, x);
-        top = std::min(top, y);
-        right = std::max(right, x + 1);
-        bottom = std::max(bottom, y + 1);
+    // Inside one clip rectangle every pixel walked is set; otherwise the clip decides.
+    Pixel* const base = painter.surface().row(0);
+    const std::ptrdiff_t stride = painter.surface().width();
+    const bool plain = painter.plainClip();
+    auto plot = [&painter, base, stride, plain, value](int x, int y) {
+        if (!plain)
+            return painter.put(x, y, value);
+        base[y * stride + x] = value;
+        return true;
     };
     const Rect& limits = painter.limits();
-    if (std::llabs(dx) >= std::llabs(dy))
-        Walk(from.x, from.y, dx, dy, limits.left, limits.right, [&](int x, int y) { plot(x, y); });
-    else
-        Walk(from.y, from.x, dy, dx, limits.top, limits.bottom, [&](int y, int x) { plot(x, y); });
-    if (left < right)
-        painter.changed(Rect{left, top, right, bottom});
+    const bool xMajor = std::llabs(dx) >= std::llabs(dy);
+    const Walked walked =
+        xMajor ? Walk(from.x, from.y, dx, dy, limits.left, limits.right, limits.top, limits.bottom, plain, plot)
+               : Walk(from.y, from.x, dy, dx, limits.top, limits.bottom, limits.left, limits.right, plain,
+                      [&plot](int y, int x) { return plot(x, y); });
+    if (walked.count == 0)
+        return;
+    // The line is monotonic on both axes, so its first and last pixels set span the changed area.
+    const Point first = xMajor ? Point{walked.firstMajor, walked.firstMinor} : Point{walked.firstMinor, walked.firstMajor};
+    const Point last = xMajor ? Point{walked.lastMajor, walked.lastMinor} : Point{walked.lastMinor, walked.lastMajor};
+    painter.changed(Rect{std::min(first.x, last.x), std::min(first.y, last.y), std::max(first.x, last.x) + 1,
+                         std::max(first.y, last.y) + 1},
+                    walked.count);
 }
 
 }  // namespace gdi

@@ -3,6 +3,7 @@
 #include "objects.h"
 
 #include "../kernel/relay.h"
+#include "batch.h"
 #include "colour.h"
 #include "dc.h"
 #include "gdi.h"
@@ -17,6 +18,8 @@ namespace {
 constexpr long long kMaxBitmapPixels = 64LL * 1024 * 1024;
 
 }  // namespace
+
+Bitmap::~Bitmap() { FlushBatch(); }
 
 HBITMAP MakeBitmap(int width, int height)
 {

@@ -11,6 +11,8 @@ namespace gdi {
 class Bitmap : public kernel::Object {
 public:
     Bitmap(int width, int height) : Object(kernel::ObjectKind::Bitmap), surface_(width, height) {}
+    // Held-back copies may still read the pixels: they are applied first.
+    ~Bitmap() override;
 
     Surface& surface() { return surface_; }
 

@@ -1,5 +1,7 @@
 #include "painter.h"
 
+#include "batch.h"
+
 namespace gdi {
 
 namespace {
@@ -11,13 +13,16 @@ bool Inside(const Rect& inner, const Rect& outer)
 
 }  // namespace
 
-Painter::Painter(const DeviceContext& dc)
-    : surface_(dc.surface()), originX_(dc.originX()), originY_(dc.originY()), clip_(&dc.clip())
+Painter::Painter(const DeviceContext& dc, Access access)
+    : surface_(dc.surfaceUnflushed()), originX_(dc.originX()), originY_(dc.originY()), clip_(&dc.clip())
 {
+    if (dc.onScreen())
+        screen_ = CurrentScreenUnflushed();
+    batched_ = access == Access::Batched && screen_ && screen_->batchesBlits();
+    if (!batched_)
+        FlushBatch();
     if (!surface_)
         return;
-    if (dc.onScreen())
-        screen_ = CurrentScreen();
     // A DC's clip lies on its target; this holds even if the screen changed
     // size since the DC was made.
     const Rect bounds = surface_->bounds();
@@ -34,9 +39,14 @@ Painter::Painter(const DeviceContext& dc)
 
 Painter::~Painter()
 {
-    if (screen_ && !damaged_.empty())
+    if (!screen_)
+        return;
+    if (!damaged_.empty())
         screen_->damage(damaged_);
+    if (drawnPixels_ > 0)
+        screen_->drawn(drawnPixels_);
 }
+
 
 void Painter::span(int y, int left, int right, Pixel value)
 {

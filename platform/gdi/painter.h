@@ -6,6 +6,7 @@
 #include "screen.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <limits>
 #include <optional>
 
@@ -22,13 +23,20 @@ inline int Coord(int value) { return std::clamp(value, -32768, 32767); }
 
 class Painter {
 public:
-    explicit Painter(const DeviceContext& dc);
+    // Batched: the operation is a fill or a copy that may be held back (see
+    // batch.h) when it goes to a screen that batches; anything else first
+    // applies what is held back.
+    enum class Access { Direct, Batched };
+
+    explicit Painter(const DeviceContext& dc, Access access = Access::Direct);
     ~Painter();
     Painter(const Painter&) = delete;
     Painter& operator=(const Painter&) = delete;
 
     // False when the DC has nothing to draw on.
     bool ready() const { return surface_ != nullptr; }
+    // Whether this operation's fills and copies are to be held back.
+    bool batched() const { return batched_; }
     Surface& surface() { return *surface_; }
 
     // A logical point of the DC in target coordinates.
@@ -41,7 +49,7 @@ public:
     void plot(int x, int y, Pixel value)
     {
         if (put(x, y, value))
-            changed(Rect{x, y, x + 1, y + 1});
+            changed(Rect{x, y, x + 1, y + 1}, 1);
     }
     // Like plot, for callers that gather what they changed and report it
     // with changed() themselves: true when the pixel was set.
@@ -52,13 +60,17 @@ public:
         surface_->setPixel(x, y, value);
         return true;
     }
-    void changed(const Rect& area)
+    // pixels pixels were set within area, which joins the operation's damaged box.
+    void changed(const Rect& area, std::int64_t pixels)
     {
         damaged_.left = std::min(damaged_.left, area.left);
         damaged_.top = std::min(damaged_.top, area.top);
         damaged_.right = std::max(damaged_.right, area.right);
         damaged_.bottom = std::max(damaged_.bottom, area.bottom);
+        drawnPixels_ += pixels;
     }
+    // Whether the clip is one rectangle, so that limits() says it all.
+    bool plainClip() const { return plain_; }
     // Columns [left, right) of one row.
     void span(int y, int left, int right, Pixel value);
 
@@ -74,7 +86,7 @@ public:
             if (piece.empty())
                 continue;
             paint(piece);
-            changed(piece);
+            changed(piece, static_cast<std::int64_t>(piece.width()) * piece.height());
         }
     }
 
@@ -87,9 +99,11 @@ private:
     std::optional<Region> trimmed_;  // the clip cut to the surface, when it reached past it
     Rect limits_;
     bool plain_ = false;  // the clip is one rectangle: limits_ says it all
+    bool batched_ = false;
     // Grows from nothing (inverted to the extremes) as pixels change.
     Rect damaged_{std::numeric_limits<int>::max(), std::numeric_limits<int>::max(), std::numeric_limits<int>::min(),
                   std::numeric_limits<int>::min()};
+    std::int64_t drawnPixels_ = 0;
 };
 
 }  // namespace gdi

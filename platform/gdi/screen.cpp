@@ -1,13 +1,25 @@
 #include "screen.h"
 
+#include "batch.h"
+
 namespace gdi {
 
 namespace {
 Screen* current = nullptr;
 }
 
-void SetScreen(Screen* screen) { current = screen; }
+void SetScreen(Screen* screen)
+{
+    FlushBatch();
+    current = screen;
+}
 
-Screen* CurrentScreen() { return current; }
+Screen* CurrentScreen()
+{
+    FlushBatch();
+    return current;
+}
+
+Screen* CurrentScreenUnflushed() { return current; }
 
 }  // namespace gdi

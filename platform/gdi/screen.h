@@ -4,6 +4,8 @@
 
 #include "surface.h"
 
+#include <cstdint>
+
 namespace gdi {
 
 class Screen {
@@ -12,10 +14,19 @@ public:
     virtual Surface& surface() = 0;
     // Drawing changed these pixels of the screen (already clipped to it).
     virtual void damage(const Rect& area) = 0;
+    // One drawing operation ended, having set this many pixels of the
+    // screen (which its damaged areas may far exceed: a line's box).
+    virtual void drawn(std::int64_t pixels) { static_cast<void>(pixels); }
+    // Whether fills and copies onto this screen may be held back (see
+    // batch.h); a screen that says so flushes before it reads its pixels.
+    virtual bool batchesBlits() const { return false; }
 };
 
-// The screen in force; null until the platform has started.
+// The screen in force; null until the platform has started. Anything held
+// back for it is applied first.
 void SetScreen(Screen* screen);
 Screen* CurrentScreen();
+// The same, with held-back operations left pending: for batched drawing.
+Screen* CurrentScreenUnflushed();
 
 }  // namespace gdi

@@ -40,24 +40,67 @@ public:
     Surface() = default;
     Surface(int width, int height, Pixel fill = 0)
         : width_(std::max(width, 0)), height_(std::max(height, 0)),
-          pixels_(static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_), fill)
+          owned_(static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_), fill), data_(owned_.data())
     {
+    }
+    // A surface on width x height pixels of memory that another owns (rows
+    // one after the other), such as a window's framebuffer, so that what is
+    // drawn is already where the display shows it from. The memory must
+    // outlive the surface. A copy of it owns its pixels.
+    static Surface Borrowing(int width, int height, Pixel* memory)
+    {
+        Surface surface;
+        surface.width_ = std::max(width, 0);
+        surface.height_ = std::max(height, 0);
+        surface.data_ = memory;
+        return surface;
+    }
+    Surface(const Surface& other)
+        : width_(other.width_), height_(other.height_), owned_(other.begin(), other.end()), data_(owned_.data())
+    {
+    }
+    Surface(Surface&& other) noexcept
+        : width_(other.width_), height_(other.height_), owned_(std::move(other.owned_)), data_(other.data_)
+    {
+        other.forget();
+    }
+    Surface& operator=(const Surface& other)
+    {
+        if (this != &other)
+            *this = Surface(other);
+        return *this;
+    }
+    Surface& operator=(Surface&& other) noexcept
+    {
+        if (this == &other)
+            return *this;
+        width_ = other.width_;
+        height_ = other.height_;
+        owned_ = std::move(other.owned_);
+        data_ = other.data_;
+        other.forget();
+        return *this;
     }
 
     int width() const { return width_; }
     int height() const { return height_; }
     Rect bounds() const { return Rect{0, 0, width_, height_}; }
+    // Whether the pixels are memory that another owns (see Borrowing).
+    bool borrowed() const { return data_ && data_ != owned_.data(); }
+    const Pixel* data() const { return data_; }
 
-    Pixel* row(int y) { return pixels_.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(width_); }
-    const Pixel* row(int y) const
-    {
-        return pixels_.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(width_);
-    }
+    Pixel* row(int y) { return data_ + static_cast<std::size_t>(y) * static_cast<std::size_t>(width_); }
+    const Pixel* row(int y) const { return data_ + static_cast<std::size_t>(y) * static_cast<std::size_t>(width_); }
     Pixel pixel(int x, int y) const { return row(y)[x]; }
     void setPixel(int x, int y, Pixel value) { row(y)[x] = value; }
 
-    std::vector<Pixel>& pixels() { return pixels_; }
-    const std::vector<Pixel>& pixels() const { return pixels_; }
+    // Every pixel, row after row.
+    const Pixel* begin() const { return data_; }
+    const Pixel* end() const { return data_ + static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_); }
+
+    // The pixels of a surface that owns them (not a borrowing one).
+    std::vector<Pixel>& pixels() { return owned_; }
+    const std::vector<Pixel>& pixels() const { return owned_; }
 
     // Fills the part of area that lies on the surface.
     void fill(const Rect& area, Pixel value)
@@ -69,12 +112,24 @@ public:
             std::fill(row(y) + r.left, row(y) + r.right, value);
     }
 
-    bool operator==(const Surface&) const = default;
+    bool operator==(const Surface& other) const
+    {
+        return width_ == other.width_ && height_ == other.height_ && std::equal(begin(), end(), other.begin());
+    }
 
 private:
+    void forget()
+    {
+        width_ = 0;
+        height_ = 0;
+        owned_.clear();
+        data_ = nullptr;
+    }
+
     int width_ = 0;
     int height_ = 0;
-    std::vector<Pixel> pixels_;
+    std::vector<Pixel> owned_;
+    Pixel* data_ = nullptr;  // owned_'s pixels, or borrowed ones
 };
 
 }  // namespace gdi

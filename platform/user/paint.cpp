@@ -128,7 +128,9 @@ void ShowWindowArea(Window& window)
         return;
     gdi::Surface& surface = gdi::CurrentScreen()->surface();
     gdi::Rect area = window.rect.intersected(surface.bounds());
-    if (area.empty())
+    // A window over the whole screen leaves nothing in view worth a frame of
+    // memory: what was under it is painted again when it goes.
+    if (area.empty() || area == surface.bounds())
         return;
     SavedBits bits{area, {}};
     bits.pixels.reserve(static_cast<std::size_t>(area.width()) * static_cast<std::size_t>(area.height()));

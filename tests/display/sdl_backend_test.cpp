@@ -185,10 +185,19 @@ TEST_F(RealDisplayTest, DamagedAreasReachTheWindow)
         backend->damage(area);
     }
     gdi::Surface expected = screen;
-    // A change nobody reported stays unseen: only damaged areas are uploaded.
-    screen.fill(gdi::Rect{500, 500, 520, 520}, gdi::MakePixel(255, 255, 0));
     settle(*backend);
     EXPECT_TRUE(screenShowing(expected) == expected) << "the window does not show the damaged areas exactly";
+}
+
+// On a 24-bit screen the emulated screen is the window's own framebuffer:
+// there is no second copy of it to upload from.
+TEST_F(RealDisplayTest, ScreenIsDrawnInTheWindowsFramebuffer)
+{
+    std::unique_ptr<display::Backend> backend = open();
+    ASSERT_NE(backend, nullptr);
+    EXPECT_TRUE(backend->surface().borrowed());
+    EXPECT_EQ(backend->surface().width(), width_);
+    EXPECT_EQ(backend->surface().height(), height_);
 }
 
 TEST_F(RealDisplayTest, WaitReturnsAtItsDeadlineWithoutInput)

@@ -13,7 +13,9 @@
 #include "resources/pockmark_module.h"
 #include "support/program.h"
 #include "support/x_intruder.h"
+#include "support/session.h"
 #include "support/x_server.h"
+#include "trace_calls.h"
 
 #include <X11/extensions/Xfixes.h>
 #include <sys/wait.h>
@@ -434,6 +436,91 @@ TEST_F(RealDisplayProgram, WithSoundTenHolesTakeTheLengthOfTheirSounds)
     ASSERT_GT(blackOut, firstSound);
     const double hole = std::max(1000L, SoundLength("S1") + SoundLength("S2"));
     EXPECT_NEAR(blackOut - firstSound, 10 * hole, 0.05 * 10 * hole);
+}
+
+// The numbers in a traced argument such as "{{141, 367}, {173, 362}}" or "95".
+std::vector<int> NumbersIn(const std::string& arg)
+{
+    std::string digits = arg;
+    for (char& c : digits)
+        if (c != '-' && (c < '0' || c > '9'))
+            c = ' ';
+    std::istringstream in(digits);
+    std::vector<int> numbers;
+    for (int n = 0; in >> n;)
+        numbers.push_back(n);
+    return numbers;
+}
+
+// The pictures that the traced holes make on the desktop, one after the
+// other: the desktop, then after each Ellipse and its eight Polylines.
+std::vector<gdi::Surface> PicturesOfHoles(const gdi::Surface& desktop, const std::vector<std::string>& trace)
+{
+    SessionOptions options;
+    options.width = desktop.width();
+    options.height = desktop.height();
+    options.trace = false;
+    HeadlessSession session(options);
+    HWND window = session.window();
+    session.screen() = desktop;
+    HDC dc = GetDC(window);
+    SelectObject(dc, GetStockObject(BLACK_BRUSH));
+    std::vector<gdi::Surface> pictures{desktop};
+    int cracks = 0;
+    for (const TimedCall& timed : TimedCalls(trace)) {
+        const TracedCall& call = timed.call;
+        if (call.name == "Ellipse" && call.args.size() == 5) {
+            Ellipse(dc, std::stoi(call.args[1]), std::stoi(call.args[2]), std::stoi(call.args[3]),
+                    std::stoi(call.args[4]));
+            cracks = 0;
+        } else if (call.name == "Polyline" && call.args.size() == 3) {
+            std::vector<int> numbers = NumbersIn(call.args[1]);
+            std::vector<POINT> points;
+            for (std::size_t i = 0; i + 1 < numbers.size(); i += 2)
+                points.push_back(POINT{static_cast<std::int16_t>(numbers[i]), static_cast<std::int16_t>(numbers[i + 1])});
+            Polyline(dc, points.data(), static_cast<int>(points.size()));
+            if (++cracks == 8)
+                pictures.push_back(session.screen());
+        }
+    }
+    ReleaseDC(window, dc);
+    return pictures;
+}
+
+TEST_F(RealDisplayProgram, EveryFrameShowsAHoleWholeOrNotAtAll)
+{
+    int pid = program_.start("/s", "");
+    // The settled frames while three holes are shot: a sample taken twice
+    // alike, so that one caught while a frame is being sent is left out.
+    std::vector<gdi::Surface> frames;
+    gdi::Surface previous = screen();
+    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(3600);
+    while (std::chrono::steady_clock::now() < until) {
+        gdi::Surface now = screen();
+        if (now == previous && (frames.empty() || !(frames.back() == now)))
+            frames.push_back(now);
+        previous = std::move(now);
+    }
+    moveThePointer();
+    ASSERT_EQ(program_.wait(pid, 10000), std::optional<int>(0));
+
+    std::vector<std::string> trace;
+    std::istringstream lines(program_.readFile("run1/trace.txt"));
+    for (std::string line; std::getline(lines, line);)
+        trace.push_back(line);
+    std::vector<gdi::Surface> pictures = PicturesOfHoles(desktop_, trace);
+    ASSERT_GE(pictures.size(), 3u) << "fewer than two holes were shot";
+    // Each frame is one of those pictures, and they come in order.
+    std::size_t reached = 0;
+    for (std::size_t f = 0; f < frames.size(); ++f) {
+        std::size_t match = reached;
+        while (match < pictures.size() && !(pictures[match] == frames[f]))
+            ++match;
+        ASSERT_LT(match, pictures.size()) << "frame " << f << " of " << frames.size()
+                                          << " holds part of a hole (or a hole out of order)";
+        reached = match;
+    }
+    EXPECT_GE(reached, 2u) << "the frames showed fewer than two holes";
 }
 
 }  // namespace

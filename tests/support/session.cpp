@@ -1,6 +1,7 @@
 #include "session.h"
 
 #include "../../resources/pockmark_module.h"
+#include "gdi/batch.h"
 #include "user/queue.h"
 
 #include <gtest/gtest.h>
@@ -84,7 +85,11 @@ HWND HeadlessSession::window()
     return window_;
 }
 
-gdi::Surface& HeadlessSession::screen() { return platform::Backend().surface(); }
+gdi::Surface& HeadlessSession::screen()
+{
+    gdi::FlushBatch();
+    return platform::Backend().surface();
+}
 
 void HeadlessSession::writeIni(const std::string& text)
 {

@@ -1,0 +1,223 @@
+#include "batch.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <utility>
+#include <vector>
+
+namespace gdi {
+
+namespace {
+
+// What a held-back operation lays down: one colour, or the pixels of a
+// source moved by (shiftX, shiftY).
+struct Paint {
+    const Surface* source = nullptr;  // null for a fill
+    Pixel colour = 0;
+    int shiftX = 0;
+    int shiftY = 0;
+    bool operator==(const Paint&) const = default;
+};
+
+struct Operation {
+    Rect area;
+    Paint paint;
+};
+
+struct Span {
+    int left = 0;
+    int right = 0;
+    Paint paint;
+    bool operator==(const Span&) const = default;
+};
+
+// Rows [top, bottom), alike in every row: spans in order, apart from each other.
+struct Band {
+    int top = 0;
+    int bottom = 0;
+    std::vector<Span> spans;
+};
+
+// A batch larger than this is applied before it grows further.
+constexpr std::size_t kLargestBatch = 1 << 16;
+// Beyond this many bands, or spans in a band, resolving costs more than it saves.
+constexpr std::size_t kMostBands = 512;
+constexpr std::size_t kMostSpans = 512;
+
+// The final paint of every pixel that the operations reach. Operations are
+// taken last first, and each takes only what no later one has taken.
+class Coverage {
+public:
+    // False when the coverage has grown too fragmented to be worth it.
+    bool takeUncovered(const Rect& area, const Paint& paint)
+    {
+        std::vector<Band> next;
+        next.reserve(bands_.size() + 3);
+        std::size_t i = 0;
+        for (; i < bands_.size() && bands_[i].bottom <= area.top; ++i)
+            append(next, std::move(bands_[i]));
+        int y = area.top;
+        for (; i < bands_.size() && bands_[i].top < area.bottom; ++i) {
+            Band& band = bands_[i];
+            if (band.top < area.top)
+                append(next, Band{band.top, area.top, band.spans});
+            const int top = std::max(band.top, area.top);
+            if (y < top)
+                append(next, fresh(y, top, area, paint));
+            const int bottom = std::min(band.bottom, area.bottom);
+            append(next, Band{top, bottom, under(band.spans, area, paint, bottom - top)});
+            if (band.bottom > area.bottom)
+                append(next, Band{area.bottom, band.bottom, std::move(band.spans)});
+            y = bottom;
+        }
+        if (y < area.bottom)
+            append(next, fresh(y, area.bottom, area, paint));
+        for (; i < bands_.size(); ++i)
+            append(next, std::move(bands_[i]));
+        bands_ = std::move(next);
+        return bands_.size() <= kMostBands && widest_ <= kMostSpans;
+    }
+
+    std::int64_t covered() const { return covered_; }
+
+    void apply(Surface& target) const
+    {
+        for (const Band& band : bands_)
+            for (int y = band.top; y < band.bottom; ++y) {
+                Pixel* row = target.row(y);
+                for (const Span& span : band.spans) {
+                    if (!span.paint.source) {
+                        std::fill(row + span.left, row + span.right, span.paint.colour);
+                        continue;
+                    }
+                    const Pixel* from = span.paint.source->row(y - span.paint.shiftY) + (span.left - span.paint.shiftX);
+                    std::copy(from, from + (span.right - span.left), row + span.left);
+                }
+            }
+    }
+
+private:
+    // Bands that touch and are alike become one.
+    static void append(std::vector<Band>& bands, Band band)
+    {
+        if (!bands.empty() && bands.back().bottom == band.top && bands.back().spans == band.spans)
+            bands.back().bottom = band.bottom;
+        else
+            bands.push_back(std::move(band));
+    }
+
+    static void join(std::vector<Span>& spans, const Span& span)
+    {
+        if (!spans.empty() && spans.back().right == span.left && spans.back().paint == span.paint)
+            spans.back().right = span.right;
+        else
+            spans.push_back(span);
+    }
+
+    Band fresh(int top, int bottom, const Rect& area, const Paint& paint)
+    {
+        covered_ += static_cast<std::int64_t>(area.width()) * (bottom - top);
+        return Band{top, bottom, {Span{area.left, area.right, paint}}};
+    }
+
+    // The spans of a band of `rows` rows with the gaps inside area's columns given to paint.
+    std::vector<Span> under(const std::vector<Span>& spans, const Rect& area, const Paint& paint, int rows)
+    {
+        std::vector<Span> out;
+        out.reserve(spans.size() + 2);
+        int x = area.left;
+        auto gap = [&](int right) {
+            if (right <= x)
+                return;
+            covered_ += static_cast<std::int64_t>(right - x) * rows;
+            join(out, Span{x, right, paint});
+        };
+        for (const Span& span : spans) {
+            if (x < area.right)
+                gap(std::min(span.left, area.right));
+            join(out, span);
+            x = std::max(x, span.right);
+        }
+        if (x < area.right)
+            gap(area.right);
+        widest_ = std::max(widest_, out.size());
+        return out;
+    }
+
+    std::vector<Band> bands_;
+    std::int64_t covered_ = 0;
+    std::size_t widest_ = 0;
+};
+
+void ApplyOne(Surface& target, const Operation& op)
+{
+    if (!op.paint.source) {
+        target.fill(op.area, op.paint.colour);
+        return;
+    }
+    for (int y = op.area.top; y < op.area.bottom; ++y) {
+        const Pixel* from = op.paint.source->row(y - op.paint.shiftY) + (op.area.left - op.paint.shiftX);
+        std::copy(from, from + op.area.width(), target.row(y) + op.area.left);
+    }
+}
+
+struct Batch {
+    Surface* target = nullptr;
+    std::vector<Operation> operations;
+};
+
+Batch& Pending()
+{
+    static Batch batch;
+    return batch;
+}
+
+void Hold(Surface& target, const Rect& area, const Paint& paint)
+{
+    if (area.empty())
+        return;
+    Batch& batch = Pending();
+    if (batch.target != &target || batch.operations.size() >= kLargestBatch)
+        FlushBatch();
+    batch.target = &target;
+    batch.operations.push_back(Operation{area, paint});
+}
+
+}  // namespace
+
+void BatchFill(Surface& target, const Rect& area, Pixel colour) { Hold(target, area, Paint{nullptr, colour, 0, 0}); }
+
+void BatchCopy(Surface& target, const Rect& area, const Surface& source, int shiftX, int shiftY)
+{
+    Hold(target, area, Paint{&source, 0, shiftX, shiftY});
+}
+
+void FlushBatch()
+{
+    Batch& batch = Pending();
+    if (batch.operations.empty())
+        return;
+    // Taken out first, so that nothing done while applying can see it; its
+    // room is kept for the next batch.
+    std::vector<Operation> operations;
+    operations.swap(batch.operations);
+    Surface& target = *batch.target;
+    const std::int64_t whole = static_cast<std::int64_t>(target.width()) * target.height();
+    Coverage coverage;
+    bool resolved = true;
+    for (auto op = operations.rbegin(); op != operations.rend() && coverage.covered() < whole; ++op)
+        if (!coverage.takeUncovered(op->area, op->paint)) {
+            resolved = false;
+            break;
+        }
+    if (resolved)
+        coverage.apply(target);
+    else
+        for (const Operation& op : operations)
+            ApplyOne(target, op);
+    operations.clear();
+    if (batch.operations.empty())
+        batch.operations.swap(operations);
+}
+
+}  // namespace gdi

@@ -1,0 +1,111 @@
+#!/usr/bin/env bash
+# Measures the saver on a real X display (a private Xvfb), beside two of
+# xscreensaver's hacks that draw on the desktop, decayscreen and distort,
+# in the same run:
+#
+#   - processor time over SECONDS (default 60) of each program, sound off,
+#     default settings, and the X server's time beyond what it uses idle;
+#   - for the saver: process start to its first frame, a pointer move to its
+#     window being gone (between holes, and during a paced wipe), and peak
+#     memory. Five runs each; the median is shown.
+#
+# Usage: scripts/measure-display.sh [BUILD_DIR] [SECONDS] [WIDTHxHEIGHT...]
+# (sizes default to 1920x1080 and 3840x2160). The server takes the first free
+# display number from :90; POCKMARK_MEASURE_DISPLAY=N asks for :N, and a
+# display number that is taken is refused.
+set -euo pipefail
+build=${1:-build}
+seconds=${2:-60}
+shift $(($# < 2 ? $# : 2))
+sizes=("$@")
+((${#sizes[@]})) || sizes=(1920x1080 3840x2160)
+program="$build/pockmark"
+watch="$build/pockmark-watch"
+hacks=/usr/libexec/xscreensaver
+[[ -x "$program" ]] || { echo "$0: $program is not built" >&2; exit 2; }
+[[ -x "$watch" ]] || { echo "$0: $watch is not built (it needs libxdamage-dev)" >&2; exit 2; }
+command -v Xvfb >/dev/null || { echo "$0: Xvfb is not installed (scripts/setup.sh installs it)" >&2; exit 2; }
+for hack in decayscreen distort; do
+    [[ -x "$hacks/$hack" ]] || { echo "$0: $hacks/$hack is missing (Debian: xscreensaver-data, xscreensaver-data-extra)" >&2; exit 2; }
+done
+
+taken() { [[ -e "/tmp/.X11-unix/X$1" || -e "/tmp/.X$1-lock" ]]; }
+if [[ -n "${POCKMARK_MEASURE_DISPLAY:-}" ]]; then
+    number=$POCKMARK_MEASURE_DISPLAY
+    [[ "$number" =~ ^[0-9]+$ ]] || { echo "$0: POCKMARK_MEASURE_DISPLAY must be a display number" >&2; exit 2; }
+    ! taken "$number" || { echo "$0: display :$number is taken" >&2; exit 2; }
+else
+    number=90
+    while taken "$number"; do
+        ((++number <= 120)) || { echo "$0: no free display from :90 to :120" >&2; exit 2; }
+    done
+fi
+display=:$number
+
+work=$(mktemp -d)
+server=
+client=
+cleanup() {
+    [[ -n "$client" ]] && kill "$client" 2>/dev/null || true
+    [[ -n "$server" ]] && kill "$server" 2>/dev/null || true
+    wait 2>/dev/null || true
+    rm -rf "$work"
+}
+trap cleanup EXIT
+export DISPLAY=$display SDL_AUDIODRIVER=dummy POCKMARK_WINDIR="$work" XDG_RUNTIME_DIR="$work" HOME="$work"
+hz=$(getconf CLK_TCK)
+ticks() { awk '{ print $14 + $15 }' "/proc/$1/stat"; }
+percent() { awk -v t="$1" -v hz="$hz" -v s="$2" 'BEGIN { printf "%.2f", 100 * t / hz / s }'; }
+median() { sort -n | awk '{ v[NR] = $1 } END { print NR ? v[int((NR + 1) / 2)] : "-" }'; }
+
+# CPU of "$@" over the measuring time, and the server's beyond its idle share.
+measure() {
+    "$@" >/dev/null 2>&1 &
+    client=$!
+    sleep 2   # start-up is not steady running
+    local p0 s0 p1 s1
+    p0=$(ticks "$client"); s0=$(ticks "$server")
+    sleep "$seconds"
+    p1=$(ticks "$client"); s1=$(ticks "$server")
+    kill "$client"; wait "$client" 2>/dev/null || true; client=
+    echo "$(percent $((p1 - p0)) "$seconds") $(percent $((s1 - s0)) "$seconds")"
+}
+
+# The median of one figure over five watched runs; $1 names it, $2 is --move-at.
+watched() {
+    for _ in 1 2 3 4 5; do "$watch" --move-at "$2" -- "$program" /s; done >"$work/watch.txt"
+    grep "^$1 " "$work/watch.txt" | cut -d' ' -f2 | median
+}
+
+rows=()
+for size in "${sizes[@]}"; do
+    Xvfb "$display" -screen 0 "${size}x24" -nolisten tcp -noreset >"$work/xvfb.log" 2>&1 &
+    server=$!
+    for _ in $(seq 50); do [[ -S "/tmp/.X11-unix/X$number" ]] && break; sleep 0.1; done
+    sleep 1
+    i0=$(ticks "$server"); sleep 10; i1=$(ticks "$server")
+    idle=$(percent $((i1 - i0)) 10)
+    extra() { awk -v s="$1" -v i="$idle" 'BEGIN { e = s - i; printf "%.2f", e < 0 ? 0 : e }'; }
+    for name in pockmark decayscreen distort; do
+        case $name in
+        pockmark) read -r cpu x < <(measure "$program" /s) ;;
+        *) read -r cpu x < <(measure "$hacks/$name" -root) ;;
+        esac
+        rows+=("$(printf '%-10s %-12s %8s %% %12s %%' "$size" "$name" "$cpu" "$(extra "$x")")")
+    done
+    start=$(watched first-frame-ms 2500)
+    exitBetween=$(watched exit-ms 2500)
+    peak=$(watched peak-kb 2500)
+    exitWipe=$(watched exit-ms 6400)
+    wiping=$(grep -c "^drawing-when-moved 1" "$work/watch.txt" || true)
+    frames=$(awk -v p="$peak" -v s="$size" 'BEGIN { split(s, d, "x"); printf "%.1f", p / 1024 }')
+    bound=$(awk -v s="$size" 'BEGIN { split(s, d, "x"); printf "%.1f", 2 * d[1] * d[2] * 4 / 1048576 + 16 }')
+    startup+=("$(printf '%-10s first frame %6s ms   exit %5s ms between holes, %5s ms in a wipe (%s of 5 moved while drawing)   peak %s MB (bound %s MB)' \
+        "$size" "$start" "$exitBetween" "$exitWipe" "$wiping" "$frames" "$bound")")
+    kill "$server"; wait "$server" 2>/dev/null || true; server=
+done
+
+printf '\n%-10s %-12s %10s %14s   (over %d s, sound off, default settings)\n' size program program "X server extra" "$seconds"
+printf '%s\n' "${rows[@]}"
+echo
+printf '%s\n' "${startup[@]}"

@@ -1,0 +1,175 @@
+// Fills and copies held back on a screen that batches them give exactly the
+// pixels of drawing each at once, whatever comes between them.
+#include "gdi/batch.h"
+
+#include "gdi_fixture.h"
+
+#include <random>
+
+namespace gdi_test {
+namespace {
+
+class BatchingScreen : public RecordingScreen {
+public:
+    using RecordingScreen::RecordingScreen;
+    bool batchesBlits() const override { return true; }
+};
+
+constexpr int kW = 97;
+constexpr int kH = 61;
+
+// A picture in which neighbours differ.
+void Paint(gdi::Surface& surface, int seed)
+{
+    for (int y = 0; y < surface.height(); ++y)
+        for (int x = 0; x < surface.width(); ++x)
+            surface.setPixel(x, y, gdi::MakePixel(x * 7 + seed, y * 5 + seed, x * y + seed));
+}
+
+// What a run of drawing leaves: the screen, and what each read in it saw.
+struct Outcome {
+    gdi::Surface screen;
+    std::vector<COLORREF> reads;
+};
+
+// Runs draw(dc, bitmap DC, reads) on a fresh screen, batching or not.
+template <class Draw>
+Outcome Run(bool batching, Draw&& draw, int width, int height)
+{
+    RecordingScreen plain(width, height, kWhite);
+    BatchingScreen batched(width, height, kWhite);
+    RecordingScreen& screen = batching ? batched : plain;
+    Paint(screen.surface(), 3);
+    gdi::SetScreen(&screen);
+    gdi::Startup();
+    HDC dc = CreateDC("DISPLAY", nullptr, nullptr, nullptr);
+    HDC memory = CreateCompatibleDC(dc);
+    HBITMAP bitmap = CreateCompatibleBitmap(dc, width + 20, height + 10);
+    SelectObject(memory, bitmap);
+    Paint(gdi::LookupBitmap(bitmap)->surface(), 101);
+    Outcome outcome;
+    draw(dc, memory, outcome.reads);
+    DeleteDC(memory);
+    DeleteObject(bitmap);
+    DeleteDC(dc);
+    gdi::Shutdown();
+    gdi::SetScreen(nullptr);
+    outcome.screen = screen.surface();
+    return outcome;
+}
+
+template <class Draw>
+void ExpectSameBatchedOrNot(Draw&& draw, int width = kW, int height = kH)
+{
+    Outcome direct = Run(false, draw, width, height);
+    Outcome batched = Run(true, draw, width, height);
+    EXPECT_EQ(batched.reads, direct.reads);
+    int wrong = 0;
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            wrong += batched.screen.pixel(x, y) != direct.screen.pixel(x, y);
+    EXPECT_EQ(wrong, 0);
+}
+
+TEST(BatchTest, TheSaversWipeGivesTheSamePixels)
+{
+    ExpectSameBatchedOrNot([](HDC dc, HDC memory, std::vector<COLORREF>& reads) {
+        for (int i = 0; i < kW / 2; ++i) {
+            PatBlt(dc, i, i, kW, 1, BLACKNESS);
+            PatBlt(dc, i, i, 1, kH, BLACKNESS);
+            PatBlt(dc, kW - i, i, 1, kH, BLACKNESS);
+            PatBlt(dc, i, kH - i, kW, 1, BLACKNESS);
+            if (i == kW / 4)  // a read half way: what is held back is there
+                reads.push_back(GetPixel(dc, kW / 2, 20));
+        }
+        int x1 = kW / 2, x2 = kW / 2, y1 = kH / 2, y2 = kH / 2;
+        do {
+            BitBlt(dc, x1, y1, x2 - x1, 2, memory, x1, y1, SRCCOPY);
+            BitBlt(dc, x1, y1, 2, y2 - y1, memory, x1, y1, SRCCOPY);
+            BitBlt(dc, x2, y1, 2, y2 - y1 + 2, memory, x2, y1, SRCCOPY);
+            BitBlt(dc, x1, y2, x2 - x1 + 2, 2, memory, x1, y2, SRCCOPY);
+            x2 += 2, x1 -= 2, y2 += 2, y1 -= 2;
+        } while (x2 < kW || x1 > -2);
+    });
+}
+
+// A random mix of held-back and other drawing: fills of every kind,
+// copies from a bitmap and within the screen, the bitmap drawn on between
+// copies from it, lines, pixels read, a clip of several rectangles.
+TEST(BatchTest, AnyMixOfDrawingGivesTheSamePixels)
+{
+    for (unsigned seed = 1; seed <= 40; ++seed) {
+        SCOPED_TRACE(seed);
+        ExpectSameBatchedOrNot([seed](HDC dc, HDC memory, std::vector<COLORREF>& reads) {
+            std::mt19937 random(seed);
+            auto any = [&](int low, int high) { return std::uniform_int_distribution<int>(low, high)(random); };
+            HBRUSH brush = CreateSolidBrush(RGB(any(0, 255), 40, 200));
+            // A window's DC, moved, clipped to a frame of four rectangles.
+            gdi::Region frame(gdi::Rect{5, 5, 60, 40});
+            frame.subtract(gdi::Rect{20, 10, 30, 30});
+            HDC window = gdi::OpenScreenDC(3, 2, frame);
+            HGDIOBJ oldBrush = SelectObject(dc, brush);
+            HGDIOBJ oldWindowBrush = SelectObject(window, brush);
+            for (int step = 0; step < 300; ++step) {
+                const int x = any(-20, kW), y = any(-20, kH), w = any(-10, 40), h = any(-10, 40);
+                const HDC to = any(0, 2) ? dc : window;
+                switch (any(0, 9)) {
+                case 0: PatBlt(to, x, y, w, h, BLACKNESS); break;
+                case 1: PatBlt(to, x, y, w, h, WHITENESS); break;
+                case 2: PatBlt(to, x, y, w, h, PATCOPY); break;
+                case 3: PatBlt(to, x, y, w, h, DSTINVERT); break;
+                case 4:
+                case 5: BitBlt(to, x, y, w, h, memory, any(-10, kW), any(-10, kH), SRCCOPY); break;
+                case 6: BitBlt(to, x, y, w, h, dc, any(-10, kW), any(-10, kH), SRCCOPY); break;
+                case 7: BitBlt(memory, x, y, w, h, dc, any(-10, kW), any(-10, kH), SRCCOPY); break;
+                case 8: {
+                    const POINT line[] = {{static_cast<std::int16_t>(x), static_cast<std::int16_t>(y)},
+                                          {static_cast<std::int16_t>(x + w), static_cast<std::int16_t>(y + h)}};
+                    Polyline(any(0, 1) ? to : memory, line, 2);
+                    break;
+                }
+                case 9: reads.push_back(GetPixel(to, any(0, kW - 1), any(0, kH - 1))); break;
+                }
+            }
+            SelectObject(window, oldWindowBrush);
+            SelectObject(dc, oldBrush);
+            gdi::CloseScreenDC(window);
+            DeleteObject(brush);
+        });
+    }
+}
+
+// Small scattered operations, on a screen small enough for them to be
+// resolved and on one so tall that they are past resolving and applied in turn.
+TEST(BatchTest, ScatteredSmallOperationsGiveTheSamePixels)
+{
+    for (int height : {kH, 700}) {
+        SCOPED_TRACE(height);
+        ExpectSameBatchedOrNot(
+            [height](HDC dc, HDC memory, std::vector<COLORREF>&) {
+                for (int i = 0; i < 3000; ++i) {
+                    PatBlt(dc, (i * 37) % kW, (i * 11) % height, 1, 1, i % 3 ? BLACKNESS : WHITENESS);
+                    BitBlt(dc, (i * 13) % kW, (i * 29) % height, 2, 1, memory, i % kW, i % height, SRCCOPY);
+                }
+            },
+            kW, height);
+    }
+}
+
+TEST(BatchTest, CopiesHeldBackFromABitmapThatGoesAwayKeepItsPixels)
+{
+    ExpectSameBatchedOrNot([](HDC dc, HDC, std::vector<COLORREF>&) {
+        HDC other = CreateCompatibleDC(dc);
+        HBITMAP picture = CreateCompatibleBitmap(dc, kW, kH);
+        HGDIOBJ old = SelectObject(other, picture);
+        PatBlt(other, 0, 0, kW, kH, WHITENESS);
+        PatBlt(other, 10, 10, 30, 20, BLACKNESS);
+        BitBlt(dc, 0, 0, kW, kH, other, 0, 0, SRCCOPY);
+        SelectObject(other, old);
+        DeleteObject(picture);
+        DeleteDC(other);
+    });
+}
+
+}  // namespace
+}  // namespace gdi_test
