@@ -20,6 +20,9 @@ struct Size {
     int height;
 };
 
+// The case as the test's name shows it.
+void PrintTo(const Size& c, std::ostream* os) { *os << c.width << "x" << c.height; }
+
 const Size kSizes[] = {{1, 1}, {2, 3}, {40, 30}, {199, 150}, {320, 200}, {640, 480}, {1024, 768}, {1920, 1080},
                        {3000, 7}, {7, 3000}};
 
@@ -71,6 +74,9 @@ struct PictureCase {
     Size picture;
     Size screen;
 };
+
+// The case as the test's name shows it.
+void PrintTo(const PictureCase& c, std::ostream* os) { *os << c.name; }
 
 const PictureCase kPictures[] = {
     {"SameSize", {32, 24}, {32, 24}},     {"Smaller", {10, 7}, {32, 24}},      {"Larger", {50, 40}, {32, 24}},

@@ -131,6 +131,9 @@ struct TimeoutCase {
     DWORD clock;  // after that wait
 };
 
+// The case as the test's name shows it.
+void PrintTo(const TimeoutCase& c, std::ostream* os) { *os << c.name; }
+
 // The run ends 500 ms after the last event, at 800; a deadline at that moment still comes.
 const TimeoutCase kTimeouts[] = {
     {"NoDeadline", std::nullopt, true, 800},

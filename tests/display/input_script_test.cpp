@@ -80,6 +80,9 @@ struct ValidCase {
     std::vector<std::string> events;
 };
 
+// The case as the test's name shows it.
+void PrintTo(const ValidCase& c, std::ostream* os) { *os << c.name; }
+
 const ValidCase kValidLines[] = {
     {"Move", "0 move 10 20", {"0 move 10 20"}},
     {"MoveOffScreenStaysUnclamped", "5 move -3 99999", {"5 move -3 99999"}},
@@ -199,6 +202,9 @@ struct BadCase {
     int line;          // the line the error names
     std::string what;  // a part of what the error says
 };
+
+// The case as the test's name shows it.
+void PrintTo(const BadCase& c, std::ostream* os) { *os << c.name; }
 
 const BadCase kBadLines[] = {
     {"UnknownEvent", "10 jump 1 2", 1, "unknown event 'jump'"},

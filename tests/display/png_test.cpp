@@ -103,6 +103,9 @@ struct FormatCase {
     std::vector<Pixel> pixels;  // row by row
 };
 
+// The case as the test's name shows it.
+void PrintTo(const FormatCase& c, std::ostream* os) { *os << c.name; }
+
 RawPng Picture(int width, int height, int colourType, int bitDepth, std::vector<Bytes> rows = {})
 {
     RawPng raw;

@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
+#include <string>
+
 namespace display_test {
 namespace {
 
@@ -15,6 +18,17 @@ struct KeyCase {
     Uint16 mod;
     KeyStroke stroke;  // vk, ch, shift, ctrl, alt
 };
+
+// The case as the test's name shows it: the key's place by SDL's name for it,
+// and the modifiers held.
+void PrintTo(const KeyCase& c, std::ostream* os)
+{
+    std::string place = SDL_GetScancodeName(c.place);
+    for (char& ch : place)
+        if (!std::isalnum(static_cast<unsigned char>(ch)))
+            ch = '_';
+    *os << (place.empty() ? "unnamed" : place) << "_key" << c.key << "_mod" << c.mod;
+}
 
 constexpr Uint16 kShift = KMOD_LSHIFT;
 constexpr Uint16 kCtrl = KMOD_RCTRL;

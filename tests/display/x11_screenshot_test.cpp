@@ -38,6 +38,9 @@ struct ScreenshotCase {
     Property property;
 };
 
+// The case as the test's name shows it.
+void PrintTo(const ScreenshotCase& c, std::ostream* os) { *os << c.name; }
+
 class XscreensaverScreenshotTest : public ::testing::TestWithParam<ScreenshotCase> {};
 
 TEST_P(XscreensaverScreenshotTest, IsTheDesktopUnderTheWindow)

@@ -221,6 +221,9 @@ struct Intrusion {
     void (*act)(Display* x, ::Window saver);
 };
 
+// The case as the test's name shows it.
+void PrintTo(const Intrusion& c, std::ostream* os) { *os << c.name; }
+
 const Intrusion kIntrusions[] = {
     {"CloseRequest", [](Display* x, ::Window saver) { SendDeleteWindow(x, saver); }},
     {"Unmap", [](Display* x, ::Window saver) { XUnmapWindow(x, saver); }},

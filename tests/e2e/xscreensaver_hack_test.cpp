@@ -54,6 +54,9 @@ struct HackCase {
     const char* sound;
 };
 
+// The case as the test's name shows it.
+void PrintTo(const HackCase& c, std::ostream* os) { *os << (*c.options ? c.options : "no options"); }
+
 class XscreensaverHack : public ::testing::TestWithParam<HackCase> {};
 
 TEST_P(XscreensaverHack, TurnsItsOptionsIntoSettingsAndLeavesTheUsersAlone)

@@ -169,6 +169,9 @@ struct InstallCase {
     bool screenshot;  // xscreensaver left its picture of the desktop on the window
 };
 
+// The case as the test's name shows it.
+void PrintTo(const InstallCase& c, std::ostream* os) { *os << c.name; }
+
 class InstalledHack : public XscreensaverWindow, public ::testing::WithParamInterface<InstallCase> {};
 
 TEST_P(InstalledHack, DrawsHolesIntoTheWindowItIsHanded)

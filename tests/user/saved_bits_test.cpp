@@ -24,6 +24,9 @@ struct SavingCase {
     bool belowPaintsAgain;
 };
 
+// The case as the test's name shows it.
+void PrintTo(const SavingCase& c, std::ostream* os) { *os << c.name; }
+
 class SavedBits : public ::testing::TestWithParam<SavingCase> {};
 
 TEST_P(SavedBits, TheScreenComesBackWhenTheWindowGoes)
