@@ -161,4 +161,90 @@ TEST(MessageSequenceDialogs, TwoDeepWithAMessageBoxOnTop)
         EXPECT_EQ(sequence.rows()[i], rows[i].heard) << rows[i].action;
 }
 
+
+// DM_GETDEFID and DM_SETDEFID, sent while the change-password dialog
+// initialises, then Enter in the Old field, which presses the default.
+//
+// Windows: DM_GETDEFID answers the default id in the low word and
+// DC_HASDEFID in the high word. DM_SETDEFID keeps the id whatever control it
+// names; when it names a push button, the old default push button hears
+// BM_SETSTYLE BS_PUSHBUTTON and the new one BM_SETSTYLE BS_DEFPUSHBUTTON, and
+// it answers TRUE; when it names another control it changes no style and
+// answers FALSE. Enter outside a push button sends WM_COMMAND with the id.
+struct DefIdRow {
+    const char* action;
+    UINT message;
+    WPARAM wParam;
+    LRESULT answer;
+    std::vector<std::string> heard;
+};
+
+const std::vector<DefIdRow> kDefIdRows{
+    {"DM_GETDEFID: OK", DM_GETDEFID, 0, MAKELONG(IDOK, DC_HASDEFID), {"dialog DM_GETDEFID"}},
+    {"DM_SETDEFID Help: the border moves from OK to Help",
+     DM_SETDEFID,
+     IDC_PASSWORDHELP,
+     TRUE,
+     {"dialog DM_SETDEFID 109", "ok BM_SETSTYLE 0", "help BM_SETSTYLE 1"}},
+    {"DM_GETDEFID: Help", DM_GETDEFID, 0, MAKELONG(IDC_PASSWORDHELP, DC_HASDEFID), {"dialog DM_GETDEFID"}},
+    {"DM_SETDEFID the New field: no style changes", DM_SETDEFID, IDC_NEWPASSWORD, FALSE, {"dialog DM_SETDEFID 105"}},
+    {"DM_GETDEFID: the New field", DM_GETDEFID, 0, MAKELONG(IDC_NEWPASSWORD, DC_HASDEFID), {"dialog DM_GETDEFID"}},
+    {"DM_SETDEFID Help again: it has the border already", DM_SETDEFID, IDC_PASSWORDHELP, TRUE,
+     {"dialog DM_SETDEFID 109"}},
+};
+
+std::vector<LRESULT> g_answers;
+
+BOOL DefIdProc(HWND dialog, UINT message, WPARAM wParam, LPARAM)
+{
+    switch (message) {
+    case WM_INITDIALOG:
+        g_sequence->nameDialog(dialog, "dialog", {{IDOK, "ok"}, {IDC_PASSWORDHELP, "help"}, {IDCANCEL, "cancel"},
+                                                  {IDC_OLDPASSWORD, "old"}, {IDC_NEWPASSWORD, "new"}});
+        g_sequence->take();
+        for (const DefIdRow& row : kDefIdRows) {
+            g_answers.push_back(SendMessage(dialog, row.message, row.wParam, 0));
+            g_sequence->cut();
+        }
+        return TRUE;
+    case WM_COMMAND:
+        if (wParam == IDCANCEL)
+            EndDialog(dialog, 0);
+        return TRUE;
+    default:
+        return FALSE;
+    }
+}
+
+TEST(MessageSequenceDialogs, DefaultIds)
+{
+    HeadlessSession session{SessionOptions{.trace = false, .script = "10 key Return\n20 key Escape\n"}};
+    Sequence sequence{{DM_GETDEFID, DM_SETDEFID, BM_SETSTYLE, WM_COMMAND}};
+    g_sequence = &sequence;
+    g_answers.clear();
+    {
+        Sequence::CutAtInput cutting{sequence};
+        DialogBox(platform::kInstance, MAKEINTRESOURCE(IDD_CHANGEPASSWORD), 0, DefIdProc);
+    }
+    sequence.cut();
+    g_sequence = nullptr;
+
+    // The rows sent, the dialog opening, Enter and Escape.
+    ASSERT_EQ(sequence.rows().size(), kDefIdRows.size() + 3);
+    for (std::size_t i = 0; i < kDefIdRows.size(); ++i) {
+        EXPECT_EQ(sequence.rows()[i], kDefIdRows[i].heard) << kDefIdRows[i].action;
+        EXPECT_EQ(g_answers[i], kDefIdRows[i].answer) << kDefIdRows[i].action;
+    }
+    // The Old field takes the focus as the dialog opens (EM_SETSEL shares
+    // DM_SETDEFID's number, so it is kept too).
+    EXPECT_EQ(sequence.rows()[kDefIdRows.size()],
+              (std::vector<std::string>{"dialog WM_COMMAND 104 old 256", "old EM_SETSEL 0 0 65535"}))
+        << "the dialog opens";
+    EXPECT_EQ(sequence.rows()[kDefIdRows.size() + 1],
+              (std::vector<std::string>{"dialog DM_GETDEFID", "dialog WM_COMMAND 109 help 0"}))
+        << "Enter in the Old field presses the default, Help";
+    EXPECT_EQ(sequence.rows()[kDefIdRows.size() + 2], (std::vector<std::string>{"dialog WM_COMMAND 2 cancel 0"}))
+        << "Escape";
+}
+
 }  // namespace
