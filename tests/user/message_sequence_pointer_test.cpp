@@ -103,20 +103,30 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 Sequence* g_sequence = nullptr;
+HWND g_above = 0;
+
+// The topmost window's area, (150, 60) to (250, 160).
+bool InAbove(int x, int y) { return x >= 150 && x < 250 && y >= 60 && y < 160; }
 
 BOOL CloseOnCancel(HWND dialog, UINT message, WPARAM wParam, LPARAM)
 {
     if (message == WM_INITDIALOG)
-        g_sequence->nameDialog(dialog, "dialog", {{IDC_PROMPTICON, "dialog.icon"}, {-1, "dialog.text"}, {IDOK, "dialog.ok"}});
-    if (message == WM_COMMAND && wParam == IDCANCEL)
+        g_sequence->nameDialog(dialog, "dialog",
+                               {{IDC_PROMPTICON, "dialog.icon"}, {-1, "dialog.text"}, {IDOK, "dialog.ok"}});
+    if (message == WM_COMMAND && wParam == IDCANCEL) {
+        // The window above changes while the dialog is under it: white now.
+        HDC dc = GetDC(g_above);
+        PatBlt(dc, 0, 0, 100, 100, WHITENESS);
+        ReleaseDC(g_above, dc);
         EndDialog(dialog, 0);
+    }
     return message == WM_INITDIALOG || message == WM_COMMAND;
 }
 
 const std::set<UINT> kPainting{WM_NCPAINT, WM_ERASEBKGND, WM_PAINT};
 
 // Back, front over it and a topmost window above all; a window closing over
-// the three, below the topmost one. Both cover parts of each.
+// the three, below the topmost one, covers parts of each.
 class MessageSequenceSaveBits : public ::testing::Test {
 protected:
     MessageSequenceSaveBits()
@@ -127,9 +137,8 @@ protected:
         Register("Plain", 0, WHITE_BRUSH);
         sequence.name(CreateWindow("Back", "", WS_POPUP | WS_VISIBLE, 0, 0, 400, 300, 0, 0, 0, nullptr), "back");
         sequence.name(CreateWindow("Front", "", WS_POPUP | WS_VISIBLE, 100, 100, 200, 200, 0, 0, 0, nullptr), "front");
-        sequence.name(CreateWindowEx(WS_EX_TOPMOST, "Above", "", WS_POPUP | WS_VISIBLE, 250, 120, 100, 100, 0, 0, 0,
-                                     nullptr),
-                      "above");
+        g_above = CreateWindowEx(WS_EX_TOPMOST, "Above", "", WS_POPUP | WS_VISIBLE, 150, 60, 100, 100, 0, 0, 0, nullptr);
+        sequence.name(g_above, "above");
         session.pump();
         before = session.screen().pixels();
         sequence.take();
@@ -161,7 +170,17 @@ TEST_F(MessageSequenceSaveBits, ADialogGivesBackWhatItCovered)
                                         "dialog.ok WM_PAINT", "dialog.ok WM_ERASEBKGND"}))
         << "the dialog opens";
     EXPECT_EQ(sequence.rows()[1], (std::vector<std::string>{"above WM_NCPAINT"})) << "Escape closes the dialog";
-    EXPECT_TRUE(session.screen().pixels() == before) << "the screen is as it was before the dialog";
+    // The screen is as it was before the dialog, but for the window above,
+    // white now: what it covered of the dialog's saved pixels stays its own.
+    const gdi::Surface& screen = session.screen();
+    gdi::Pixel white = screen.pixel(150, 60);
+    EXPECT_NE(white, before[60 * static_cast<std::size_t>(screen.width()) + 150]);
+    int wrong = 0;
+    for (int y = 0; y < screen.height(); ++y)
+        for (int x = 0; x < screen.width(); ++x)
+            if (screen.pixel(x, y) != (InAbove(x, y) ? white : before[static_cast<std::size_t>(y * screen.width() + x)]))
+                ++wrong;
+    EXPECT_EQ(wrong, 0) << "pixels not given back as they were";
 }
 
 TEST_F(MessageSequenceSaveBits, AWindowWithoutSaveBitsLeavesThemToPaint)
