@@ -43,7 +43,8 @@ BOOL InnerProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam)
 {
     switch (message) {
     case WM_INITDIALOG:
-        g_sequence->nameDialog(dialog, "inner", {{IDOK, "inner.ok"}, {IDC_PROMPTICON, "inner.icon"}, {-1, "inner.text"}});
+        g_sequence->nameDialog(dialog, "inner",
+                               {{IDOK, "inner.ok"}, {IDC_PROMPTICON, "inner.icon"}, {-1, "inner.text"}});
         user::MessageLog::Record(dialog, message, wParam, lParam);
         return TRUE;
     case WM_ACTIVATE:
@@ -70,7 +71,8 @@ BOOL OuterProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam)
 {
     switch (message) {
     case WM_INITDIALOG:
-        g_sequence->nameDialog(dialog, "outer", {{IDOK, "outer.ok"}, {IDC_PROMPTICON, "outer.icon"}, {-1, "outer.text"}});
+        g_sequence->nameDialog(dialog, "outer",
+                               {{IDOK, "outer.ok"}, {IDC_PROMPTICON, "outer.icon"}, {-1, "outer.text"}});
         user::MessageLog::Record(dialog, message, wParam, lParam);
         return TRUE;
     case WM_COMMAND:

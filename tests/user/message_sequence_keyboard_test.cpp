@@ -75,37 +75,55 @@ TEST(MessageSequenceKeyboard, FocusMovesAndEnter)
 {
     const std::vector<KeyRow> rows{
         // Tab: Old, New, Retype, OK.
-        {"key Tab", { "old WM_KILLFOCUS new", "dialog WM_COMMAND 104 old 512", "new WM_SETFOCUS old", "dialog WM_COMMAND 105 new 256", "new EM_SETSEL 0 0 65535" }},
-        {"key Tab", { "new WM_KILLFOCUS retype", "dialog WM_COMMAND 105 new 512", "retype WM_SETFOCUS new", "dialog WM_COMMAND 106 retype 256", "retype EM_SETSEL 0 0 65535" }},
-        {"key Tab", { "retype WM_KILLFOCUS ok", "dialog WM_COMMAND 106 retype 512", "ok WM_SETFOCUS retype" }},
+        {"key Tab",
+         {"old WM_KILLFOCUS new", "dialog WM_COMMAND 104 old 512", "new WM_SETFOCUS old",
+          "dialog WM_COMMAND 105 new 256", "new EM_SETSEL 0 0 65535"}},
+        {"key Tab",
+         {"new WM_KILLFOCUS retype", "dialog WM_COMMAND 105 new 512", "retype WM_SETFOCUS new",
+          "dialog WM_COMMAND 106 retype 256", "retype EM_SETSEL 0 0 65535"}},
+        {"key Tab", {"retype WM_KILLFOCUS ok", "dialog WM_COMMAND 106 retype 512", "ok WM_SETFOCUS retype"}},
         // The arrows within the last group: OK, Help, Cancel and back; Up from OK is Retype.
-        {"key Right", { "ok WM_KILLFOCUS help", "help WM_SETFOCUS ok" }},
-        {"key Down", { "help WM_KILLFOCUS cancel", "cancel WM_SETFOCUS help" }},
-        {"key Left", { "cancel WM_KILLFOCUS help", "help WM_SETFOCUS cancel" }},
-        {"key Up", { "help WM_KILLFOCUS ok", "ok WM_SETFOCUS help" }},
-        {"key Up", { "ok WM_KILLFOCUS retype", "retype WM_SETFOCUS ok", "dialog WM_COMMAND 106 retype 256", "retype EM_SETSEL 0 0 65535" }},
+        {"key Right", {"ok WM_KILLFOCUS help", "help WM_SETFOCUS ok"}},
+        {"key Down", {"help WM_KILLFOCUS cancel", "cancel WM_SETFOCUS help"}},
+        {"key Left", {"cancel WM_KILLFOCUS help", "help WM_SETFOCUS cancel"}},
+        {"key Up", {"help WM_KILLFOCUS ok", "ok WM_SETFOCUS help"}},
+        {"key Up",
+         {"ok WM_KILLFOCUS retype", "retype WM_SETFOCUS ok", "dialog WM_COMMAND 106 retype 256",
+          "retype EM_SETSEL 0 0 65535"}},
         // Shift+Tab back to Old, and round the end to Cancel.
-        {"key Shift+Tab", { "retype WM_KILLFOCUS new", "dialog WM_COMMAND 106 retype 512", "new WM_SETFOCUS retype", "dialog WM_COMMAND 105 new 256", "new EM_SETSEL 0 0 65535" }},
-        {"key Shift+Tab", { "new WM_KILLFOCUS old", "dialog WM_COMMAND 105 new 512", "old WM_SETFOCUS new", "dialog WM_COMMAND 104 old 256", "old EM_SETSEL 0 0 65535" }},
-        {"key Shift+Tab", { "old WM_KILLFOCUS cancel", "dialog WM_COMMAND 104 old 512", "cancel WM_SETFOCUS old" }},
+        {"key Shift+Tab",
+         {"retype WM_KILLFOCUS new", "dialog WM_COMMAND 106 retype 512", "new WM_SETFOCUS retype",
+          "dialog WM_COMMAND 105 new 256", "new EM_SETSEL 0 0 65535"}},
+        {"key Shift+Tab",
+         {"new WM_KILLFOCUS old", "dialog WM_COMMAND 105 new 512", "old WM_SETFOCUS new",
+          "dialog WM_COMMAND 104 old 256", "old EM_SETSEL 0 0 65535"}},
+        {"key Shift+Tab", {"old WM_KILLFOCUS cancel", "dialog WM_COMMAND 104 old 512", "cancel WM_SETFOCUS old"}},
         // Down from Cancel goes round the group to its start, passing over the label.
-        {"key Down", { "cancel WM_KILLFOCUS retype", "retype WM_SETFOCUS cancel", "dialog WM_COMMAND 106 retype 256", "retype EM_SETSEL 0 0 65535" }},
+        {"key Down",
+         {"cancel WM_KILLFOCUS retype", "retype WM_SETFOCUS cancel", "dialog WM_COMMAND 106 retype 256",
+          "retype EM_SETSEL 0 0 65535"}},
         // Alt+N: the New label's mnemonic focuses the field after it; Alt+H clicks Help.
-        {"key Alt+N", { "retype WM_KILLFOCUS new", "dialog WM_COMMAND 106 retype 512", "new WM_SETFOCUS retype", "dialog WM_COMMAND 105 new 256", "new EM_SETSEL 0 0 65535" }},
-        {"key Alt+H", { "help WM_LBUTTONDOWN 0,0", "new WM_KILLFOCUS help", "dialog WM_COMMAND 105 new 512", "help WM_SETFOCUS new", "help WM_LBUTTONUP 0,0", "dialog WM_COMMAND 109 help 0" }},
+        {"key Alt+N",
+         {"retype WM_KILLFOCUS new", "dialog WM_COMMAND 106 retype 512", "new WM_SETFOCUS retype",
+          "dialog WM_COMMAND 105 new 256", "new EM_SETSEL 0 0 65535"}},
+        {"key Alt+H",
+         {"help WM_LBUTTONDOWN 0,0", "new WM_KILLFOCUS help", "dialog WM_COMMAND 105 new 512", "help WM_SETFOCUS new",
+          "help WM_LBUTTONUP 0,0", "dialog WM_COMMAND 109 help 0"}},
         // A click on the Old field (id 104): the field focuses itself, no EM_SETSEL.
-        {"item 104", { "old WM_LBUTTONDOWN 59,11", "help WM_KILLFOCUS old", "old WM_SETFOCUS help", "dialog WM_COMMAND 104 old 256", "old WM_LBUTTONUP 59,11" }},
+        {"item 104",
+         {"old WM_LBUTTONDOWN 59,11", "help WM_KILLFOCUS old", "old WM_SETFOCUS help", "dialog WM_COMMAND 104 old 256",
+          "old WM_LBUTTONUP 59,11"}},
         // Enter in an edit field: the default button, by DM_GETDEFID.
-        {"key Return", { "dialog DM_GETDEFID", "dialog WM_COMMAND 1 ok 0" }},
+        {"key Return", {"dialog DM_GETDEFID", "dialog WM_COMMAND 1 ok 0"}},
         // To Help (Shift+Tab to Cancel, Left): Enter presses Help. Up to OK: Enter
         // presses OK as the focused push button, without asking DM_GETDEFID.
-        {"key Shift+Tab", { "old WM_KILLFOCUS cancel", "dialog WM_COMMAND 104 old 512", "cancel WM_SETFOCUS old" }},
-        {"key Left", { "cancel WM_KILLFOCUS help", "help WM_SETFOCUS cancel" }},
-        {"key Return", { "dialog WM_COMMAND 109 help 0" }},
-        {"key Up", { "help WM_KILLFOCUS ok", "ok WM_SETFOCUS help" }},
-        {"key Return", { "dialog WM_COMMAND 1 ok 0" }},
+        {"key Shift+Tab", {"old WM_KILLFOCUS cancel", "dialog WM_COMMAND 104 old 512", "cancel WM_SETFOCUS old"}},
+        {"key Left", {"cancel WM_KILLFOCUS help", "help WM_SETFOCUS cancel"}},
+        {"key Return", {"dialog WM_COMMAND 109 help 0"}},
+        {"key Up", {"help WM_KILLFOCUS ok", "ok WM_SETFOCUS help"}},
+        {"key Return", {"dialog WM_COMMAND 1 ok 0"}},
         // Escape is Cancel.
-        {"key Escape", { "dialog WM_COMMAND 2 cancel 0" }},
+        {"key Escape", {"dialog WM_COMMAND 2 cancel 0"}},
     };
     std::string script;
     for (std::size_t i = 0; i < rows.size(); ++i)
@@ -122,7 +140,10 @@ TEST(MessageSequenceKeyboard, FocusMovesAndEnter)
 
     // The first row is the dialog opening, before any input.
     ASSERT_EQ(sequence.rows().size(), rows.size() + 1);
-    EXPECT_EQ(sequence.rows()[0], (std::vector<std::string>{ "old WM_SETFOCUS 0", "dialog WM_COMMAND 104 old 256", "old EM_SETSEL 0 0 65535" })) << "the dialog opens";
+    EXPECT_EQ(sequence.rows()[0],
+              (std::vector<std::string>{"old WM_SETFOCUS 0", "dialog WM_COMMAND 104 old 256",
+                                        "old EM_SETSEL 0 0 65535"}))
+        << "the dialog opens";
     for (std::size_t i = 0; i < rows.size(); ++i)
         EXPECT_EQ(sequence.rows()[i + 1], rows[i].heard) << "row " << i + 1 << ": " << rows[i].input;
 }

@@ -137,7 +137,8 @@ protected:
         Register("Plain", 0, WHITE_BRUSH);
         sequence.name(CreateWindow("Back", "", WS_POPUP | WS_VISIBLE, 0, 0, 400, 300, 0, 0, 0, nullptr), "back");
         sequence.name(CreateWindow("Front", "", WS_POPUP | WS_VISIBLE, 100, 100, 200, 200, 0, 0, 0, nullptr), "front");
-        g_above = CreateWindowEx(WS_EX_TOPMOST, "Above", "", WS_POPUP | WS_VISIBLE, 150, 60, 100, 100, 0, 0, 0, nullptr);
+        g_above =
+            CreateWindowEx(WS_EX_TOPMOST, "Above", "", WS_POPUP | WS_VISIBLE, 150, 60, 100, 100, 0, 0, 0, nullptr);
         sequence.name(g_above, "above");
         session.pump();
         before = session.screen().pixels();
@@ -178,7 +179,8 @@ TEST_F(MessageSequenceSaveBits, ADialogGivesBackWhatItCovered)
     int wrong = 0;
     for (int y = 0; y < screen.height(); ++y)
         for (int x = 0; x < screen.width(); ++x)
-            if (screen.pixel(x, y) != (InAbove(x, y) ? white : before[static_cast<std::size_t>(y * screen.width() + x)]))
+            if (screen.pixel(x, y) !=
+                (InAbove(x, y) ? white : before[static_cast<std::size_t>(y * screen.width() + x)]))
                 ++wrong;
     EXPECT_EQ(wrong, 0) << "pixels not given back as they were";
 }
@@ -189,7 +191,8 @@ TEST_F(MessageSequenceSaveBits, AWindowWithoutSaveBitsLeavesThemToPaint)
     sequence.name(plain, "plain");
     session.pump();
     EXPECT_EQ(sequence.take(),
-              (std::vector<std::string>{"above WM_NCPAINT", "plain WM_NCPAINT", "plain WM_PAINT", "plain WM_ERASEBKGND"}))
+              (std::vector<std::string>{"above WM_NCPAINT", "plain WM_NCPAINT", "plain WM_PAINT",
+                                        "plain WM_ERASEBKGND"}))
         << "the window opens";
     // Uncovered, front and back paint again, from the top of the z-order down.
     DestroyWindow(plain);
