@@ -51,10 +51,3 @@ private:
     std::vector<std::string> pending_;  // the message that began the next row
     user::MessageLog log_;
 };
-
-// One row of a table: an action and the exact messages it gives, in order.
-struct SequenceRow {
-    const char* action;
-    void (*run)();
-    std::vector<std::string> heard;
-};

@@ -106,18 +106,20 @@ TEST(MessageSequenceDialogs, TwoDeepWithAMessageBoxOnTop)
     sequence.cut();
     g_sequence = nullptr;
 
-    const std::vector<SequenceRow> rows{
+    struct Row {
+        const char* action;
+        std::vector<std::string> heard;
+    };
+    const std::vector<Row> rows{
         // EnableWindow takes the focus from the window it disables. The
         // focus given after WM_INITDIALOG activates the dialog while it is
         // still hidden, as in Windows; DialogBox shows it after.
         {"DialogBox opens outer over top",
-         nullptr,
          {"top WM_KILLFOCUS 0", "top WM_ENABLE 0", "outer.icon WM_SHOWWINDOW 1", "outer.text WM_SHOWWINDOW 1",
           "outer.ok WM_SHOWWINDOW 1", "outer WM_INITDIALOG outer.ok", "top WM_NCACTIVATE 0",
           "top WM_ACTIVATE WA_INACTIVE outer", "outer WM_NCACTIVATE 1", "outer WM_ACTIVATE WA_ACTIVE top",
           "outer.ok WM_SETFOCUS 0", "outer WM_SHOWWINDOW 1"}},
         {"Enter on outer's OK: DialogBox opens inner over outer",
-         nullptr,
          {"outer WM_COMMAND 1 outer.ok 0", "outer WM_ENABLE 0", "inner.icon WM_SHOWWINDOW 1",
           "inner.text WM_SHOWWINDOW 1", "inner.ok WM_SHOWWINDOW 1", "inner WM_INITDIALOG inner.ok",
           "outer WM_NCACTIVATE 0", "outer WM_ACTIVATE WA_INACTIVE inner", "inner WM_NCACTIVATE 1",
@@ -133,7 +135,6 @@ TEST(MessageSequenceDialogs, TwoDeepWithAMessageBoxOnTop)
         // WA_ACTIVE box, box.ok WM_KILLFOCUS inner.ok, inner.ok WM_SETFOCUS
         // box.ok), and then destroys it.
         {"Enter on inner's OK: a message box over inner, and Enter on the box's OK closes it",
-         nullptr,
          {"inner WM_COMMAND 1 inner.ok 0", "box.text WM_SHOWWINDOW 1", "box.ok WM_SHOWWINDOW 1", "inner WM_ENABLE 0",
           "box WM_SHOWWINDOW 1", "inner WM_NCACTIVATE 0", "inner WM_ACTIVATE WA_INACTIVE box", "box WM_NCACTIVATE 1",
           "box WM_ACTIVATE WA_ACTIVE inner", "inner.ok WM_KILLFOCUS box.ok", "box.ok WM_SETFOCUS inner.ok",
@@ -145,14 +146,12 @@ TEST(MessageSequenceDialogs, TwoDeepWithAMessageBoxOnTop)
         // the box's: Windows hides the dialog in EndDialog, which activates
         // the owner before the destruction).
         {"EndDialog closes inner",
-         nullptr,
          {"outer WM_ENABLE 1", "inner WM_DESTROY", "inner.icon WM_DESTROY", "inner.icon WM_NCDESTROY",
           "inner.text WM_DESTROY", "inner.text WM_NCDESTROY", "inner.ok WM_DESTROY", "inner.ok WM_NCDESTROY",
           "inner WM_NCDESTROY", "outer WM_NCACTIVATE 1", "outer WM_ACTIVATE WA_ACTIVE 0", "outer.ok WM_SETFOCUS 0"}},
         // Escape is IDCANCEL, from no control: the dialog has no Cancel button.
         // The owner, a plain window, takes the focus itself when activated.
         {"Escape: EndDialog closes outer",
-         nullptr,
          {"outer WM_COMMAND 2 0 0", "top WM_ENABLE 1", "outer WM_DESTROY", "outer.icon WM_DESTROY",
           "outer.icon WM_NCDESTROY", "outer.text WM_DESTROY", "outer.text WM_NCDESTROY", "outer.ok WM_DESTROY",
           "outer.ok WM_NCDESTROY", "outer WM_NCDESTROY", "top WM_NCACTIVATE 1", "top WM_ACTIVATE WA_ACTIVE 0",

@@ -32,6 +32,13 @@ namespace {
 const std::set<UINT> kKept{WM_NCCREATE, WM_CREATE,      WM_SHOWWINDOW, WM_ACTIVATEAPP, WM_NCACTIVATE, WM_ACTIVATE,
                            WM_SETFOCUS, WM_KILLFOCUS,   WM_DESTROY,    WM_NCDESTROY,   WM_ENABLE,     WM_MOUSEACTIVATE};
 
+// One row: an action and the exact messages it gives, in order.
+struct SequenceRow {
+    const char* action;
+    void (*run)();
+    std::vector<std::string> heard;
+};
+
 Sequence* g_sequence = nullptr;
 HWND g_top = 0;
 HWND g_other = 0;
