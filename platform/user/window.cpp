@@ -4,6 +4,7 @@
 #include "../kernel/relay.h"
 #include "../kernel/strings.h"
 #include "focus.h"
+#include "message_log.h"
 #include "paint.h"
 #include "queue.h"
 #include "system_menu.h"
@@ -118,6 +119,7 @@ LRESULT CallProc(WNDPROC proc, bool appProc, HWND window, UINT message, WPARAM w
 
 LRESULT CallProc(Window& window, UINT message, WPARAM wParam, LPARAM lParam)
 {
+    MessageLog::Record(window.handle, message, wParam, lParam);
     return CallProc(window.proc, window.appProc, window.handle, message, wParam, lParam);
 }
 
