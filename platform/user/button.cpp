@@ -185,6 +185,8 @@ void OnSetStyle(Window& window, WPARAM style, LPARAM lParam)
 
 }  // namespace
 
+// The button control.
+// Long only as a dispatch table is: one case per message, each a line or a call to its handler.
 LRESULT ButtonProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
 {
     Window* window = Find(hwnd);

@@ -113,6 +113,8 @@ void OnSysChar(Window& window, WPARAM character, LPARAM lParam)
 
 }  // namespace
 
+// What a window does with a message its procedure hands on.
+// Long only as a dispatch table is: one case per message, each a line or a call to its handler.
 LRESULT DefWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
 {
     kernel::relay::Call call("DefWindowProc");

@@ -400,6 +400,8 @@ LRESULT OnSetDefId(HWND dialog, DialogData& data, WPARAM id)
 
 }  // namespace
 
+// The dialog class: the dialog's own procedure first, then the default handling.
+// Long only as a dispatch table is: one case per message, each a line or a call to its handler.
 LRESULT DialogWindowProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam)
 {
     DialogData* data = DialogOf(dialog);

@@ -194,6 +194,8 @@ void OnSetText(Window& window)
 
 }  // namespace
 
+// The edit control.
+// Long only as a dispatch table is: one case per message, each a line or a call to its handler.
 LRESULT EditProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
 {
     Window* window = Find(hwnd);
