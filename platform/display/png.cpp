@@ -136,6 +136,77 @@ std::vector<png_bytep> RowPointers(std::vector<png_byte>& samples, std::size_t w
     return rows;
 }
 
+// The size and layout of a picture, as its header gives them.
+struct PngShape {
+    png_uint_32 width = 0;
+    png_uint_32 height = 0;
+    bool interlaced = false;
+};
+
+// Reads the header after the signature and asks for RGB rows. Runs inside Guarded.
+PngShape ReadHeader(png_structp png, png_infop info, std::FILE* file)
+{
+    png_init_io(png, file);
+    png_set_sig_bytes(png, static_cast<int>(kSignatureSize));
+    png_set_user_limits(png, kMaxPngSide, kMaxPngSide);
+    png_read_info(png, info);
+    RequestRgb(png, info);
+    png_read_update_info(png, info);
+    return PngShape{png_get_image_width(png, info), png_get_image_height(png, info),
+                    png_get_interlace_type(png, info) == PNG_INTERLACE_ADAM7};
+}
+
+// An interlaced picture comes as seven smaller pictures, each of every
+// so many rows and columns; a plain one as one pass of them all.
+int PassCount(const PngShape& shape) { return shape.interlaced ? PNG_INTERLACE_ADAM7_PASSES : 1; }
+
+// The last pass that has pixels.
+int LastPass(const PngShape& shape)
+{
+    int lastPass = 0;
+    for (int pass = 0; pass < PassCount(shape); ++pass)
+        if (!shape.interlaced || (PNG_PASS_COLS(shape.width, pass) != 0 && PNG_PASS_ROWS(shape.height, pass) != 0))
+            lastPass = pass;
+    return lastPass;
+}
+
+// Copies the kept columns of one row of a pass into the picture's row.
+void KeepRow(const png_byte* in, png_uint_32 columns, const PngShape& shape, int pass, gdi::Pixel* out,
+             png_uint_32 keptWidth)
+{
+    for (png_uint_32 c = 0; c < columns; ++c, in += kRgb) {
+        const png_uint_32 x = shape.interlaced ? PNG_COL_FROM_PASS_COL(c, pass) : c;
+        if (x >= keptWidth)
+            break;
+        out[x] = gdi::MakePixel(in[0], in[1], in[2]);
+    }
+}
+
+// Reads the rows pass by pass into the picture, which holds the part kept.
+// Runs inside Guarded.
+void ReadKeptPart(png_structp png, const PngShape& shape, std::vector<png_byte>& row, gdi::Surface& picture)
+{
+    const auto keptWidth = static_cast<png_uint_32>(picture.width());
+    const auto keptHeight = static_cast<png_uint_32>(picture.height());
+    const int lastPass = LastPass(shape);
+    for (int pass = 0; pass < PassCount(shape); ++pass) {
+        const png_uint_32 columns = shape.interlaced ? PNG_PASS_COLS(shape.width, pass) : shape.width;
+        const png_uint_32 rows = shape.interlaced ? PNG_PASS_ROWS(shape.height, pass) : shape.height;
+        if (columns == 0 || rows == 0)
+            continue;  // libpng skips a pass that has no pixels
+        for (png_uint_32 r = 0; r < rows; ++r) {
+            const png_uint_32 y = shape.interlaced ? PNG_ROW_FROM_PASS_ROW(r, pass) : r;
+            // Rows below the kept part are read only to reach a later pass.
+            if (y >= keptHeight && pass == lastPass)
+                return;
+            png_read_row(png, row.data(), nullptr);
+            if (y < keptHeight)
+                KeepRow(row.data(), columns, shape, pass, picture.row(static_cast<int>(y)), keptWidth);
+        }
+    }
+    png_read_end(png, nullptr);
+}
+
 }  // namespace
 
 bool WritePng(const std::string& path, const gdi::Surface& surface, std::string& error)
@@ -212,22 +283,11 @@ std::optional<gdi::Surface> ReadPngPart(const std::string& path, int maxWidth, i
         return std::nullopt;
     };
 
-    png_uint_32 width = 0;
-    png_uint_32 height = 0;
-    bool interlaced = false;
-    const bool headerRead = Guarded(png, [&] {
-        png_init_io(png, file.get());
-        png_set_sig_bytes(png, static_cast<int>(kSignatureSize));
-        png_set_user_limits(png, kMaxPngSide, kMaxPngSide);
-        png_read_info(png, info);
-        RequestRgb(png, info);
-        png_read_update_info(png, info);
-        width = png_get_image_width(png, info);
-        height = png_get_image_height(png, info);
-        interlaced = png_get_interlace_type(png, info) == PNG_INTERLACE_ADAM7;
-    });
-    if (!headerRead)
+    PngShape shape;
+    if (!Guarded(png, [&] { shape = ReadHeader(png, info, file.get()); }))
         return broken();
+    const png_uint_32 width = shape.width;
+    const png_uint_32 height = shape.height;
     if (png_get_rowbytes(png, info) != width * kRgb) {
         error = path + ": cannot read the PNG picture: its rows do not come out as RGB";
         return std::nullopt;
@@ -245,40 +305,7 @@ std::optional<gdi::Surface> ReadPngPart(const std::string& path, int maxWidth, i
         error = path + ": the picture is too large to hold in memory";
         return std::nullopt;
     }
-    // An interlaced picture comes as seven smaller pictures, each of every
-    // so many rows and columns; a plain one as one pass of them all.
-    const int passes = interlaced ? PNG_INTERLACE_ADAM7_PASSES : 1;
-    int lastPass = 0;
-    for (int pass = 0; pass < passes; ++pass)
-        if (!interlaced || (PNG_PASS_COLS(width, pass) != 0 && PNG_PASS_ROWS(height, pass) != 0))
-            lastPass = pass;
-    const bool read = Guarded(png, [&] {
-        for (int pass = 0; pass < passes; ++pass) {
-            const png_uint_32 columns = interlaced ? PNG_PASS_COLS(width, pass) : width;
-            const png_uint_32 rows = interlaced ? PNG_PASS_ROWS(height, pass) : height;
-            if (columns == 0 || rows == 0)
-                continue;  // libpng skips a pass that has no pixels
-            for (png_uint_32 r = 0; r < rows; ++r) {
-                const png_uint_32 y = interlaced ? PNG_ROW_FROM_PASS_ROW(r, pass) : r;
-                // Rows below the kept part are read only to reach a later pass.
-                if (y >= keptHeight && pass == lastPass)
-                    return;
-                png_read_row(png, row.data(), nullptr);
-                if (y >= keptHeight)
-                    continue;
-                gdi::Pixel* out = picture->row(static_cast<int>(y));
-                const png_byte* in = row.data();
-                for (png_uint_32 c = 0; c < columns; ++c, in += kRgb) {
-                    const png_uint_32 x = interlaced ? PNG_COL_FROM_PASS_COL(c, pass) : c;
-                    if (x >= keptWidth)
-                        break;
-                    out[x] = gdi::MakePixel(in[0], in[1], in[2]);
-                }
-            }
-        }
-        png_read_end(png, nullptr);
-    });
-    if (!read)
+    if (!Guarded(png, [&] { ReadKeptPart(png, shape, row, *picture); }))
         return broken();
     return picture;
 }

@@ -149,6 +149,8 @@ char ControlChar(WORD vk)
 
 }  // namespace
 
+// The kinds of key are tried in turn, each in a line or two; the order decides
+// which kind wins, so they stay together.
 WORD VirtualKeyFromSdl(SDL_Keycode key, SDL_Scancode scancode, Uint16 mod)
 {
     if (key >= SDLK_a && key <= SDLK_z)

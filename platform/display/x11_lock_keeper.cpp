@@ -175,6 +175,7 @@ int X11LockKeeper::Keeper::watch(void* keeper, SDL_Event* event)
     return 0;
 }
 
+// Long only as a table is: one case per X event, each a single decision.
 X11LockKeeper::Keeper::Answer X11LockKeeper::Keeper::answerTo(const XEvent& event) const
 {
     switch (event.type) {

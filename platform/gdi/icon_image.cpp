@@ -20,9 +20,21 @@ unsigned PixelValue(const BYTE* row, int x, unsigned bits)
     return (row[static_cast<unsigned>(x) / perByte] >> shift) & ((1u << bits) - 1);
 }
 
-}  // namespace
+// Where the parts of an icon's image lie in its bytes, and their sizes.
+struct IconLayout {
+    int width = 0;
+    int height = 0;  // of the colour image, which is also the mask's
+    WORD bits = 0;
+    std::size_t paletteSize = 0;
+    std::size_t colourRow = 0;
+    std::size_t maskRow = 0;
+    std::size_t paletteAt = 0;
+    std::size_t colourAt = 0;
+    std::size_t maskAt = 0;
+};
 
-std::optional<IconImage> DecodeIconImage(std::span<const BYTE> dib)
+// Reads the header; nothing when it is malformed or the parts run past the end.
+std::optional<IconLayout> ReadLayout(std::span<const BYTE> dib)
 {
     if (dib.size() < kHeaderSize)
         return std::nullopt;
@@ -39,31 +51,45 @@ std::optional<IconImage> DecodeIconImage(std::span<const BYTE> dib)
         return std::nullopt;
     if (width < 1 || width > kLargestSide || bothHeights < 2 || bothHeights > 2 * kLargestSide || bothHeights % 2)
         return std::nullopt;
-    const std::size_t paletteSize = coloursUsed ? coloursUsed : 1u << bits;
-    if (paletteSize > (1u << bits))
+    IconLayout layout;
+    layout.paletteSize = coloursUsed ? coloursUsed : 1u << bits;
+    if (layout.paletteSize > (1u << bits))
         return std::nullopt;
 
-    const int height = bothHeights / 2;
-    const std::size_t colourRow = RowBytes(static_cast<std::size_t>(width), bits);
-    const std::size_t maskRow = RowBytes(static_cast<std::size_t>(width), 1);
-    const std::size_t paletteAt = headerSize;
-    const std::size_t colourAt = paletteAt + paletteSize * 4;
-    const std::size_t maskAt = colourAt + colourRow * static_cast<std::size_t>(height);
-    if (maskAt + maskRow * static_cast<std::size_t>(height) > dib.size())
+    layout.width = width;
+    layout.height = bothHeights / 2;
+    layout.bits = bits;
+    layout.colourRow = RowBytes(static_cast<std::size_t>(width), bits);
+    layout.maskRow = RowBytes(static_cast<std::size_t>(width), 1);
+    layout.paletteAt = headerSize;
+    layout.colourAt = layout.paletteAt + layout.paletteSize * 4;
+    layout.maskAt = layout.colourAt + layout.colourRow * static_cast<std::size_t>(layout.height);
+    if (layout.maskAt + layout.maskRow * static_cast<std::size_t>(layout.height) > dib.size())
         return std::nullopt;
+    return layout;
+}
 
+}  // namespace
+
+std::optional<IconImage> DecodeIconImage(std::span<const BYTE> dib)
+{
+    std::optional<IconLayout> layout = ReadLayout(dib);
+    if (!layout)
+        return std::nullopt;
+    const int width = layout->width;
+    const int height = layout->height;
     IconImage image{gdi::Surface(width, height), std::vector<bool>(static_cast<std::size_t>(width) * height)};
     for (int y = 0; y < height; ++y) {
         // Rows are stored from the bottom up.
         std::size_t stored = static_cast<std::size_t>(height - 1 - y);
-        const BYTE* colours = dib.data() + colourAt + stored * colourRow;
-        const BYTE* mask = dib.data() + maskAt + stored * maskRow;
+        const BYTE* colours = dib.data() + layout->colourAt + stored * layout->colourRow;
+        const BYTE* mask = dib.data() + layout->maskAt + stored * layout->maskRow;
         for (int x = 0; x < width; ++x) {
-            unsigned index = PixelValue(colours, x, bits);
+            unsigned index = PixelValue(colours, x, layout->bits);
             // An index past the palette is malformed; it shows as black rather than fail the icon.
             gdi::Pixel pixel = 0;
-            if (index < paletteSize) {
-                const BYTE* entry = dib.data() + paletteAt + index * 4;  // blue, green, red, unused
+            if (index < layout->paletteSize) {
+                const BYTE* entry = dib.data() + layout->paletteAt + index * 4;  // blue, green, red, unused
                 pixel = gdi::MakePixel(entry[2], entry[1], entry[0]);
             }
             image.colour.setPixel(x, y, pixel);

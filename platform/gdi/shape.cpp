@@ -43,6 +43,44 @@ Span EllipseRow(int width, int height, int row)
     return Span{static_cast<int>((width - 1 - k) / 2), static_cast<int>((width - 1 + k) / 2 + 1)};
 }
 
+// What a shape is drawn with: an outline, a fill or both, and their colours.
+struct Inks {
+    bool outline;
+    bool fill;
+    Pixel outlineColour;
+    Pixel fillColour;
+};
+
+// A pen or brush without a colour draws nothing.
+Inks InksOf(const Pen* pen, const Brush* brush)
+{
+    Inks inks{pen && pen->colour(), brush && brush->colour(), 0, 0};
+    if (inks.outline)
+        inks.outlineColour = *pen->colour();
+    if (inks.fill)
+        inks.fillColour = *brush->colour();
+    return inks;
+}
+
+// Paints row y of a shape, whose span in it is current, between the rows
+// above and below: outline where they or the span's ends leave the shape.
+void PaintRow(Painter& painter, int y, int left, Span above, Span current, Span below, const Inks& inks)
+{
+    Span inner{std::max({current.left + 1, above.left, below.left}),
+               std::min({current.right - 1, above.right, below.right})};
+    if (above.empty() || below.empty() || inner.empty())
+        inner = Span{current.right, current.right};
+    // Without a pen the brush covers the outline's pixels too.
+    if (!inks.outline)
+        inner = current;
+    if (inks.outline) {
+        painter.span(y, left + current.left, left + inner.left, inks.outlineColour);
+        painter.span(y, left + inner.right, left + current.right, inks.outlineColour);
+    }
+    if (inks.fill)
+        painter.span(y, left + inner.left, left + inner.right, inks.fillColour);
+}
+
 // Draws a shape given row by row: a pixel is outline when a neighbour above,
 // below, left or right lies outside the shape, else fill.
 template <class RowSpan>
@@ -53,12 +91,9 @@ void DrawRows(Painter& painter, Point corner, Point opposite, const Pen* pen, co
     const int top = std::min(corner.y, opposite.y);
     const int width = std::abs(opposite.x - corner.x);
     const int height = std::abs(opposite.y - corner.y);
-    const bool outline = pen && pen->colour();
-    const bool fill = brush && brush->colour();
-    if (width == 0 || height == 0 || (!outline && !fill))
+    const Inks inks = InksOf(pen, brush);
+    if (width == 0 || height == 0 || (!inks.outline && !inks.fill))
         return;
-    const Pixel outlineColour = outline ? *pen->colour() : 0;
-    const Pixel fillColour = fill ? *brush->colour() : 0;
 
     // Only the rows that can reach the clip region.
     const Rect& limits = painter.limits();
@@ -71,22 +106,8 @@ void DrawRows(Painter& painter, Point corner, Point opposite, const Pen* pen, co
     Span current = spanOf(first);
     for (int row = first; row < last; ++row) {
         const Span below = spanOf(row + 1);
-        const int y = top + row;
-        if (!current.empty()) {
-            Span inner{std::max({current.left + 1, above.left, below.left}),
-                       std::min({current.right - 1, above.right, below.right})};
-            if (above.empty() || below.empty() || inner.empty())
-                inner = Span{current.right, current.right};
-            // Without a pen the brush covers the outline's pixels too.
-            if (!outline)
-                inner = current;
-            if (outline) {
-                painter.span(y, left + current.left, left + inner.left, outlineColour);
-                painter.span(y, left + inner.right, left + current.right, outlineColour);
-            }
-            if (fill)
-                painter.span(y, left + inner.left, left + inner.right, fillColour);
-        }
+        if (!current.empty())
+            PaintRow(painter, top + row, left, above, current, below, inks);
         above = current;
         current = below;
     }

@@ -339,6 +339,38 @@ ReadResult ReadFile(const std::string& path, std::string& contents, std::string&
     return ReadOpen(fd.get(), contents, problem);
 }
 
+namespace {
+
+// Why the file in the folder could not be opened for writing.
+std::string OpenProblem(int folder, const std::string& name, int error)
+{
+    struct stat mode {};
+    bool readOnly = fstatat(folder, name.c_str(), &mode, AT_SYMLINK_NOFOLLOW) == 0 && (mode.st_mode & 0222) == 0;
+    return readOnly ? "it is read-only" : "cannot open it for writing: " + Reason(error);
+}
+
+// Reads the file about to be updated, with its mode and links; false, with
+// the problem, when it is too large, unreadable or read-only.
+bool ReadForUpdate(int file, std::string& old, struct stat& info, std::string& problem)
+{
+    ReadResult read = ReadOpen(file, old, problem);
+    if (read == ReadResult::Cut)
+        problem = "it is larger than " + std::string(kSizeCapText);
+    if (read != ReadResult::Read)
+        return false;
+    if (fstat(file, &info) != 0) {
+        problem = Reason(errno);
+        return false;
+    }
+    if ((info.st_mode & 0222) == 0) {
+        problem = "it is read-only";
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
 bool UpdateFile(const std::string& path, const std::function<std::string(std::string_view)>& edit,
                 std::string& problem)
 {
@@ -364,30 +396,13 @@ bool UpdateFile(const std::string& path, const std::function<std::string(std::st
     // The file itself must let this user write it, as it would on Windows.
     FileDescriptor file(openat(folder.get(), location.name.c_str(), O_RDWR | O_NONBLOCK | O_CLOEXEC | O_NOFOLLOW));
     if (!file.valid() && errno != ENOENT) {
-        const int error = errno;
-        struct stat mode {};
-        bool readOnly = fstatat(folder.get(), location.name.c_str(), &mode, AT_SYMLINK_NOFOLLOW) == 0 &&
-                        (mode.st_mode & 0222) == 0;
-        problem = readOnly ? "it is read-only" : "cannot open it for writing: " + Reason(error);
+        problem = OpenProblem(folder.get(), location.name, errno);
         return false;
     }
     std::string old;
     struct stat info {};
-    if (file.valid()) {
-        ReadResult read = ReadOpen(file.get(), old, problem);
-        if (read == ReadResult::Cut)
-            problem = "it is larger than " + std::string(kSizeCapText);
-        if (read != ReadResult::Read)
-            return false;
-        if (fstat(file.get(), &info) != 0) {
-            problem = Reason(errno);
-            return false;
-        }
-        if ((info.st_mode & 0222) == 0) {
-            problem = "it is read-only";
-            return false;
-        }
-    }
+    if (file.valid() && !ReadForUpdate(file.get(), old, info, problem))
+        return false;
     std::string next = edit(old);
     if (next == old)
         return true;

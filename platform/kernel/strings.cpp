@@ -178,6 +178,8 @@ struct Formatted {
 
 // Without 'l' an integer is a 16-bit word, as a 16-bit caller pushes it; with
 // 'l' it is 32 bits. Either way it arrives promoted to int.
+// One case per conversion, kept in one function: the argument list is read
+// here only, as a va_list handed by value to another function cannot be read on after it.
 void Format(Output& out, const char* format, std::va_list args, Formatted& result)
 {
     const char* p = format;

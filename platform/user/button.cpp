@@ -84,15 +84,114 @@ constexpr UINT kCheckMask = 0x0003;
 constexpr UINT kStatePushed = 0x0004;
 constexpr UINT kStateFocus = 0x0008;
 
+void OnLButtonDown(Window& window)
+{
+    if (Kind(window) == BS_GROUPBOX)
+        return;
+    HWND hwnd = window.handle;
+    SetFocus(hwnd);
+    // The window losing the focus may have destroyed this one.
+    if (!Find(hwnd))
+        return;
+    SetCaptureWindow(hwnd);
+    ButtonData& state = State(window);
+    state.tracking = true;
+    state.pressed = true;
+    Repaint(window);
+}
+
+void OnMouseMove(Window& window, LPARAM lParam)
+{
+    ButtonData& state = State(window);
+    if (!state.tracking)
+        return;
+    gdi::Rect client = window.clientRect();
+    int x = client.left + static_cast<std::int16_t>(LOWORD(lParam));
+    int y = client.top + static_cast<std::int16_t>(HIWORD(lParam));
+    bool inside = client.contains(x, y);
+    if (inside != state.pressed) {
+        state.pressed = inside;
+        Repaint(window);
+    }
+}
+
+void OnLButtonUp(Window& window)
+{
+    ButtonData& state = State(window);
+    if (!state.tracking)
+        return;
+    bool click = state.pressed;
+    state.tracking = false;
+    state.pressed = false;
+    if (CaptureWindow() == window.handle)
+        SetCaptureWindow(0);
+    Repaint(window);
+    if (click)
+        Click(window);
+}
+
+void OnKeyDown(Window& window, WPARAM key)
+{
+    if (key != VK_SPACE || Kind(window) == BS_GROUPBOX)
+        return;
+    ButtonData& state = State(window);
+    state.spaceDown = true;
+    state.pressed = true;
+    Repaint(window);
+}
+
+void OnKeyUp(Window& window, WPARAM key)
+{
+    ButtonData& state = State(window);
+    if (key != VK_SPACE || !state.spaceDown)
+        return;
+    state.spaceDown = false;
+    state.pressed = false;
+    Repaint(window);
+    Click(window);
+}
+
+void OnKillFocus(Window& window)
+{
+    ButtonData& state = State(window);
+    state.spaceDown = false;
+    if (!state.tracking)
+        state.pressed = false;
+    Repaint(window);
+}
+
+void OnSetCheck(Window& window, WPARAM check)
+{
+    ButtonData& state = State(window);
+    if (IsCheckBox(window) && state.check != check) {
+        state.check = check;
+        Repaint(window);
+    }
+}
+
+LRESULT OnGetState(Window& window)
+{
+    ButtonData& state = State(window);
+    return (state.check & kCheckMask) | (state.pressed ? kStatePushed : 0) |
+           (FocusWindow() == window.handle ? kStateFocus : 0);
+}
+
+void OnSetStyle(Window& window, WPARAM style, LPARAM lParam)
+{
+    window.style = (window.style & ~static_cast<DWORD>(BS_TYPEMASK)) | (style & BS_TYPEMASK);
+    if (LOWORD(lParam))
+        Repaint(window);
+}
+
 }  // namespace
 
+// The button control.
+// Long only as a dispatch table is: one case per message, each a line or a call to its handler.
 LRESULT ButtonProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
 {
     Window* window = Find(hwnd);
     if (!window)
         return 0;
-    ButtonData& state = State(*window);
-    bool groupBox = Kind(*window) == BS_GROUPBOX;
     switch (message) {
     case WM_PAINT:
         Paint(*window);
@@ -105,88 +204,47 @@ LRESULT ButtonProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
     case WM_LBUTTONDOWN:
     case WM_LBUTTONDBLCLK:
         // Pressing takes the focus and holds the mouse until it is let go.
-        if (groupBox)
-            return 0;
-        SetFocus(hwnd);
-        // The window losing the focus may have destroyed this one.
-        if (!Find(hwnd))
-            return 0;
-        SetCaptureWindow(hwnd);
-        state.tracking = true;
-        state.pressed = true;
-        Repaint(*window);
+        OnLButtonDown(*window);
         return 0;
     case WM_MOUSEMOVE:
         // While held, the button is drawn pressed only with the mouse over it.
-        if (state.tracking) {
-            gdi::Rect client = window->clientRect();
-            int x = client.left + static_cast<std::int16_t>(LOWORD(lParam));
-            int y = client.top + static_cast<std::int16_t>(HIWORD(lParam));
-            bool inside = client.contains(x, y);
-            if (inside != state.pressed) {
-                state.pressed = inside;
-                Repaint(*window);
-            }
-        }
+        OnMouseMove(*window, lParam);
         return 0;
     case WM_LBUTTONUP:
         // Letting go over the button clicks it.
-        if (state.tracking) {
-            bool click = state.pressed;
-            state.tracking = false;
-            state.pressed = false;
-            if (CaptureWindow() == hwnd)
-                SetCaptureWindow(0);
-            Repaint(*window);
-            if (click)
-                Click(*window);
-        }
+        OnLButtonUp(*window);
         return 0;
     case WM_KEYDOWN:
         // Space presses a focused button; letting it go clicks.
-        if (wParam == VK_SPACE && !groupBox) {
-            state.spaceDown = true;
-            state.pressed = true;
-            Repaint(*window);
-        }
+        OnKeyDown(*window, wParam);
         return 0;
     case WM_KEYUP:
-        if (wParam == VK_SPACE && state.spaceDown) {
-            state.spaceDown = false;
-            state.pressed = false;
-            Repaint(*window);
-            Click(*window);
-        }
+        OnKeyUp(*window, wParam);
         return 0;
     case WM_CHAR:
         return 0;
     case WM_SETFOCUS:
-    case WM_KILLFOCUS:
-        // The focus rectangle comes or goes; a press in progress by key is dropped.
-        if (message == WM_KILLFOCUS) {
-            state.spaceDown = false;
-            if (!state.tracking)
-                state.pressed = false;
-        }
+        // The focus rectangle comes.
         Repaint(*window);
         return 0;
+    case WM_KILLFOCUS:
+        // The focus rectangle goes; a press in progress by key is dropped.
+        OnKillFocus(*window);
+        return 0;
     case BM_GETCHECK:
-        return state.check;
+        return State(*window).check;
     case BM_SETCHECK:
-        if (IsCheckBox(*window) && state.check != wParam) {
-            state.check = wParam;
-            Repaint(*window);
-        }
+        // Only the check boxes and radio buttons keep a check.
+        OnSetCheck(*window, wParam);
         return 0;
     case BM_GETSTATE:
-        return (state.check & kCheckMask) | (state.pressed ? kStatePushed : 0) | (FocusWindow() == hwnd ? kStateFocus : 0);
+        return OnGetState(*window);
     case BM_SETSTYLE:
         // Default or plain push button: the border changes.
-        window->style = (window->style & ~static_cast<DWORD>(BS_TYPEMASK)) | (wParam & BS_TYPEMASK);
-        if (LOWORD(lParam))
-            Repaint(*window);
+        OnSetStyle(*window, wParam, lParam);
         return 0;
     case WM_SETTEXT:
+        // The new caption is drawn.
         Repaint(*window);
         return 0;
     default:

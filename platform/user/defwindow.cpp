@@ -78,8 +78,43 @@ void RunSystemCommand(HWND hwnd, WPARAM wParam, LPARAM lParam)
     }
 }
 
+void OnPaint(HWND hwnd)
+{
+    PAINTSTRUCT paint;
+    BeginPaint(hwnd, &paint);
+    EndPaint(hwnd, &paint);
+}
+
+// 1 when the background was erased.
+LRESULT OnEraseBackground(Window& window, HDC dc)
+{
+    if (!window.background)
+        return 0;
+    gdi::Rect client = window.clientRect();
+    HGDIOBJ previous = SelectObject(dc, window.background);
+    PatBlt(dc, 0, 0, client.width(), client.height(), PATCOPY);
+    SelectObject(dc, previous);
+    return 1;
+}
+
+void OnSysKeyDown(Window& window, WPARAM key, LPARAM lParam)
+{
+    if (Window* top = TopLevel(&window))
+        if (UINT command = SystemKeyCommand(*top, key, lParam))
+            SendMessage(top->handle, WM_SYSCOMMAND, command, 0);
+}
+
+void OnSysChar(Window& window, WPARAM character, LPARAM lParam)
+{
+    if (character == ' ' && AltHeld(lParam))
+        if (Window* top = TopLevel(&window))
+            SendMessage(top->handle, WM_SYSCOMMAND, SC_KEYMENU, ' ');
+}
+
 }  // namespace
 
+// What a window does with a message its procedure hands on.
+// Long only as a dispatch table is: one case per message, each a line or a call to its handler.
 LRESULT DefWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
 {
     kernel::relay::Call call("DefWindowProc");
@@ -95,24 +130,13 @@ LRESULT DefWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
         // Closing a window destroys it.
         DestroyWindow(hwnd);
         return call.ret<LRESULT>(0);
-    case WM_PAINT: {
+    case WM_PAINT:
         // Nothing to draw by default; painting validates the window.
-        PAINTSTRUCT paint;
-        BeginPaint(hwnd, &paint);
-        EndPaint(hwnd, &paint);
+        OnPaint(hwnd);
         return call.ret<LRESULT>(0);
-    }
-    case WM_ERASEBKGND: {
+    case WM_ERASEBKGND:
         // The class background brush fills the client area; without one nothing is erased.
-        if (!window->background)
-            return call.ret<LRESULT>(0);
-        gdi::Rect client = window->clientRect();
-        HDC dc = static_cast<HDC>(wParam);
-        HGDIOBJ previous = SelectObject(dc, window->background);
-        PatBlt(dc, 0, 0, client.width(), client.height(), PATCOPY);
-        SelectObject(dc, previous);
-        return call.ret<LRESULT>(1);
-    }
+        return call.ret<LRESULT>(OnEraseBackground(*window, static_cast<HDC>(wParam)));
     case WM_NCPAINT:
         PaintFrame(*window);
         return call.ret<LRESULT>(0);
@@ -132,15 +156,11 @@ LRESULT DefWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
         return call.ret<LRESULT>(FALSE);
     case WM_SYSKEYDOWN:
         // The system keys ask the window's top-level window for a system command.
-        if (Window* top = TopLevel(window))
-            if (UINT command = SystemKeyCommand(*top, wParam, lParam))
-                SendMessage(top->handle, WM_SYSCOMMAND, command, 0);
+        OnSysKeyDown(*window, wParam, lParam);
         return call.ret<LRESULT>(0);
     case WM_SYSCHAR:
         // Alt+Space opens the system menu of the top-level window.
-        if (wParam == ' ' && AltHeld(lParam))
-            if (Window* top = TopLevel(window))
-                SendMessage(top->handle, WM_SYSCOMMAND, SC_KEYMENU, ' ');
+        OnSysChar(*window, wParam, lParam);
         return call.ret<LRESULT>(0);
     case WM_NCLBUTTONDOWN:
         // A press on the system-menu box opens the menu.

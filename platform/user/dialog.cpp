@@ -267,63 +267,78 @@ HWND NextTabStop(HWND dialog, HWND from, bool backward)
     return 0;
 }
 
+namespace {
+
+// What the focused control answers to WM_GETDLGCODE; nothing when the focus
+// is outside the dialog's controls.
+LRESULT FocusedCode(HWND dialog, HWND focus)
+{
+    return IsDescendant(dialog, focus) && focus != dialog ? DialogCode(focus) : 0;
+}
+
+// The dialog's own keys: true when the dialog manager used the key.
+bool DialogKeyDown(HWND dialog, HWND focus, WPARAM key)
+{
+    LRESULT wants = FocusedCode(dialog, focus);
+    switch (key) {
+    case VK_TAB:
+        // Tab and Shift+Tab walk the tab stops.
+        if (wants & (DLGC_WANTTAB | DLGC_WANTALLKEYS))
+            return false;
+        if (HWND next = NextTabStop(dialog, focus, ShiftDown()))
+            FocusControl(next);
+        return true;
+    case VK_LEFT:
+    case VK_UP:
+    case VK_RIGHT:
+    case VK_DOWN:
+        // Arrows move within a group, unless the control uses them itself.
+        if (wants & (DLGC_WANTARROWS | DLGC_WANTALLKEYS))
+            return false;
+        if (HWND next = NextInGroup(dialog, focus, key == VK_LEFT || key == VK_UP))
+            FocusControl(next);
+        return true;
+    case VK_RETURN:
+        // Enter presses the focused push button, else the default button.
+        // Windows moves the default border to a push button that takes the
+        // focus, so there the focused one answers DLGC_DEFPUSHBUTTON; the
+        // border here stays on the dialog's default button, so a focused
+        // push button that answers DLGC_UNDEFPUSHBUTTON counts as well.
+        if (wants & DLGC_WANTALLKEYS)
+            return false;
+        if (wants & (DLGC_DEFPUSHBUTTON | DLGC_UNDEFPUSHBUTTON))
+            SendCommand(dialog, Get(focus).id, focus, BN_CLICKED);
+        else
+            PressDefaultButton(dialog);
+        return true;
+    case VK_ESCAPE:
+        // Escape is Cancel.
+        SendCommand(dialog, IDCANCEL, GetDlgItem(dialog, IDCANCEL), BN_CLICKED);
+        return true;
+    default:
+        return false;
+    }
+}
+
+}  // namespace
+
 bool DialogKeyboard(HWND dialog, MSG& msg)
 {
     if (!Find(dialog) || !IsDescendant(dialog, msg.hwnd))
         return false;
     HWND focus = FocusWindow();
     switch (msg.message) {
-    case WM_KEYDOWN: {
-        LRESULT wants = IsDescendant(dialog, focus) && focus != dialog ? DialogCode(focus) : 0;
-        switch (msg.wParam) {
-        case VK_TAB:
-            // Tab and Shift+Tab walk the tab stops.
-            if (wants & (DLGC_WANTTAB | DLGC_WANTALLKEYS))
-                return false;
-            if (HWND next = NextTabStop(dialog, focus, ShiftDown()))
-                FocusControl(next);
-            return true;
-        case VK_LEFT:
-        case VK_UP:
-        case VK_RIGHT:
-        case VK_DOWN:
-            // Arrows move within a group, unless the control uses them itself.
-            if (wants & (DLGC_WANTARROWS | DLGC_WANTALLKEYS))
-                return false;
-            if (HWND next = NextInGroup(dialog, focus, msg.wParam == VK_LEFT || msg.wParam == VK_UP))
-                FocusControl(next);
-            return true;
-        case VK_RETURN:
-            // Enter presses the focused push button, else the default button.
-            // Windows moves the default border to a push button that takes the
-            // focus, so there the focused one answers DLGC_DEFPUSHBUTTON; the
-            // border here stays on the dialog's default button, so a focused
-            // push button that answers DLGC_UNDEFPUSHBUTTON counts as well.
-            if (wants & DLGC_WANTALLKEYS)
-                return false;
-            if (wants & (DLGC_DEFPUSHBUTTON | DLGC_UNDEFPUSHBUTTON))
-                SendCommand(dialog, Get(focus).id, focus, BN_CLICKED);
-            else
-                PressDefaultButton(dialog);
-            return true;
-        case VK_ESCAPE:
-            // Escape is Cancel.
-            SendCommand(dialog, IDCANCEL, GetDlgItem(dialog, IDCANCEL), BN_CLICKED);
-            return true;
-        default:
-            return false;
-        }
-    }
+    case WM_KEYDOWN:
+        // Tab, the arrows, Enter and Escape, unless the focused control wants them.
+        return DialogKeyDown(dialog, focus, msg.wParam);
     case WM_SYSCHAR:
         // Alt with a letter goes to the control whose label underlines it.
         return UseMnemonic(dialog, static_cast<char>(msg.wParam));
-    case WM_CHAR: {
+    case WM_CHAR:
         // A plain letter works as a mnemonic where the focused control takes no characters.
-        LRESULT wants = IsDescendant(dialog, focus) && focus != dialog ? DialogCode(focus) : 0;
-        if (wants & (DLGC_WANTCHARS | DLGC_WANTALLKEYS) || msg.wParam < 0x21)
+        if (FocusedCode(dialog, focus) & (DLGC_WANTCHARS | DLGC_WANTALLKEYS) || msg.wParam < 0x21)
             return false;
         return UseMnemonic(dialog, static_cast<char>(msg.wParam));
-    }
     default:
         return false;
     }
@@ -349,6 +364,44 @@ int RunModalLoop(HWND dialog, int filterCode)
     return data ? data->result : 0;
 }
 
+namespace {
+
+void OnActivate(HWND dialog, DialogData& data, WORD state)
+{
+    if (state == WA_INACTIVE) {
+        if (FocusWindow() != dialog && IsDescendant(dialog, FocusWindow()))
+            data.savedFocus = FocusWindow();
+        return;
+    }
+    if (data.ended)
+        return;
+    if (HWND saved = std::exchange(data.savedFocus, 0); Find(saved) && IsDescendant(dialog, saved))
+        MoveFocus(saved);
+    else if (!IsDescendant(dialog, FocusWindow()))
+        if (HWND first = FirstTabStop(dialog))
+            MoveFocus(first);
+}
+
+// TRUE when the id names a push button, or nothing.
+LRESULT OnSetDefId(HWND dialog, DialogData& data, WPARAM id)
+{
+    HWND old = GetDlgItem(dialog, data.defaultId);
+    HWND now = GetDlgItem(dialog, id);
+    data.defaultId = id;
+    LRESULT nowCode = now ? DialogCode(now) : 0;
+    if (now && !(nowCode & (DLGC_UNDEFPUSHBUTTON | DLGC_BUTTON)))
+        return FALSE;
+    if (old && old != now && (DialogCode(old) & DLGC_DEFPUSHBUTTON))
+        SendMessage(old, BM_SETSTYLE, BS_PUSHBUTTON, TRUE);
+    if (now && (nowCode & DLGC_UNDEFPUSHBUTTON))
+        SendMessage(now, BM_SETSTYLE, BS_DEFPUSHBUTTON, TRUE);
+    return TRUE;
+}
+
+}  // namespace
+
+// The dialog class: the dialog's own procedure first, then the default handling.
+// Long only as a dispatch table is: one case per message, each a line or a call to its handler.
 LRESULT DialogWindowProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam)
 {
     DialogData* data = DialogOf(dialog);
@@ -367,41 +420,19 @@ LRESULT DialogWindowProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam
         // forgets it. A dialog whose EndDialog has been called takes nothing back.
         if (!data)
             break;
-        if (LOWORD(wParam) == WA_INACTIVE) {
-            if (FocusWindow() != dialog && IsDescendant(dialog, FocusWindow()))
-                data->savedFocus = FocusWindow();
-            return 0;
-        }
-        if (data->ended)
-            return 0;
-        if (HWND saved = std::exchange(data->savedFocus, 0); Find(saved) && IsDescendant(dialog, saved))
-            MoveFocus(saved);
-        else if (!IsDescendant(dialog, FocusWindow()))
-            if (HWND first = FirstTabStop(dialog))
-                MoveFocus(first);
+        OnActivate(dialog, *data, LOWORD(wParam));
         return 0;
     case WM_SETFOCUS:
         if (HWND first = FirstTabStop(dialog))
             MoveFocus(first);
         return 0;
-    case DM_SETDEFID: {
+    case DM_SETDEFID:
         // The id is kept whatever it names. A push button that says it is the
         // default looks like a plain one again, and one that says it is not
         // gets the thick border; other controls keep their style.
         if (!data)
             break;
-        HWND old = GetDlgItem(dialog, data->defaultId);
-        HWND now = GetDlgItem(dialog, wParam);
-        data->defaultId = wParam;
-        LRESULT nowCode = now ? DialogCode(now) : 0;
-        if (now && !(nowCode & (DLGC_UNDEFPUSHBUTTON | DLGC_BUTTON)))
-            return FALSE;
-        if (old && old != now && (DialogCode(old) & DLGC_DEFPUSHBUTTON))
-            SendMessage(old, BM_SETSTYLE, BS_PUSHBUTTON, TRUE);
-        if (now && (nowCode & DLGC_UNDEFPUSHBUTTON))
-            SendMessage(now, BM_SETSTYLE, BS_DEFPUSHBUTTON, TRUE);
-        return TRUE;
-    }
+        return OnSetDefId(dialog, *data, wParam);
     case DM_GETDEFID:
         return data ? MAKELONG(data->defaultId, DC_HASDEFID) : 0;
     default:

@@ -110,14 +110,97 @@ int CaretAt(Window& window, int x)
     return static_cast<int>(shown.size());
 }
 
+void OnLButtonDown(Window& window, LPARAM lParam)
+{
+    HWND hwnd = window.handle;
+    SetFocus(hwnd);
+    // The window losing the focus may have destroyed this one.
+    if (Find(hwnd))
+        MoveCaret(window, CaretAt(window, window.clientRect().left + static_cast<std::int16_t>(LOWORD(lParam))), false);
+}
+
+void OnBackspace(Window& window)
+{
+    EditData& state = State(window);
+    if (!DeleteSelection(window)) {
+        if (state.caret == 0)
+            return;
+        window.text.erase(static_cast<std::size_t>(state.caret - 1), 1);
+        state.anchor = --state.caret;
+    }
+    Changed(window);
+}
+
+void OnChar(Window& window, WPARAM character)
+{
+    if (character == VK_BACK)
+        OnBackspace(window);
+    else if (static_cast<BYTE>(character) >= 0x20 && character != 0x7F)
+        Type(window, static_cast<char>(character));
+}
+
+void OnDelete(Window& window)
+{
+    EditData& state = State(window);
+    if (!DeleteSelection(window)) {
+        if (state.caret >= Length(window))
+            return;
+        window.text.erase(static_cast<std::size_t>(state.caret), 1);
+    }
+    Changed(window);
+}
+
+void OnKeyDown(Window& window, WPARAM key)
+{
+    EditData& state = State(window);
+    bool extend = ShiftDown();
+    switch (key) {
+    case VK_LEFT:
+        MoveCaret(window, state.caret - 1, extend);
+        break;
+    case VK_RIGHT:
+        MoveCaret(window, state.caret + 1, extend);
+        break;
+    case VK_HOME:
+        MoveCaret(window, 0, extend);
+        break;
+    case VK_END:
+        MoveCaret(window, Length(window), extend);
+        break;
+    case VK_DELETE:
+        // Delete takes the character after the caret, or the selection.
+        OnDelete(window);
+        break;
+    default:
+        break;
+    }
+}
+
+void OnSetSel(Window& window, LPARAM lParam)
+{
+    EditData& state = State(window);
+    int end = HIWORD(lParam) == 0xFFFF ? Length(window) : HIWORD(lParam);
+    state.anchor = std::clamp<int>(LOWORD(lParam), 0, Length(window));
+    state.caret = std::clamp(end, 0, Length(window));
+    Repaint(window);
+}
+
+void OnSetText(Window& window)
+{
+    EditData& state = State(window);
+    state.caret = state.anchor = Length(window);
+    Changed(window);
+}
+
 }  // namespace
 
+// The edit control.
+// Long only as a dispatch table is: one case per message, each a line or a call to its handler.
 LRESULT EditProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
 {
     Window* window = Find(hwnd);
     if (!window)
         return 0;
-    EditData& state = State(*window);
     switch (message) {
     case WM_CREATE:
         // A password will be typed here: no crash from now on may leave it in a core file.
@@ -143,72 +226,28 @@ LRESULT EditProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
         Repaint(*window);
         NotifyParent(*window, EN_KILLFOCUS);
         return 0;
-    case WM_LBUTTONDOWN: {
+    case WM_LBUTTONDOWN:
         // A click puts the caret between the characters nearest to it.
-        SetFocus(hwnd);
-        if (Find(hwnd))
-            MoveCaret(*window, CaretAt(*window, window->clientRect().left + static_cast<std::int16_t>(LOWORD(lParam))),
-                      false);
+        OnLButtonDown(*window, lParam);
         return 0;
-    }
     case WM_CHAR:
-        // Backspace takes the character before the caret, or the selection.
-        if (wParam == VK_BACK) {
-            if (!DeleteSelection(*window)) {
-                if (state.caret == 0)
-                    return 0;
-                window->text.erase(static_cast<std::size_t>(state.caret - 1), 1);
-                state.anchor = --state.caret;
-            }
-            Changed(*window);
-            return 0;
-        }
-        if (static_cast<BYTE>(wParam) >= 0x20 && wParam != 0x7F)
-            Type(*window, static_cast<char>(wParam));
+        // Backspace takes the character before the caret, or the selection; others are typed.
+        OnChar(*window, wParam);
         return 0;
-    case WM_KEYDOWN: {
-        bool extend = ShiftDown();
-        switch (wParam) {
-        case VK_LEFT:
-            MoveCaret(*window, state.caret - 1, extend);
-            return 0;
-        case VK_RIGHT:
-            MoveCaret(*window, state.caret + 1, extend);
-            return 0;
-        case VK_HOME:
-            MoveCaret(*window, 0, extend);
-            return 0;
-        case VK_END:
-            MoveCaret(*window, Length(*window), extend);
-            return 0;
-        case VK_DELETE:
-            // Delete takes the character after the caret, or the selection.
-            if (!DeleteSelection(*window)) {
-                if (state.caret >= Length(*window))
-                    return 0;
-                window->text.erase(static_cast<std::size_t>(state.caret), 1);
-            }
-            Changed(*window);
-            return 0;
-        default:
-            return 0;
-        }
-    }
+    case WM_KEYDOWN:
+        // The arrows, Home and End move the caret, Shift extending the selection.
+        OnKeyDown(*window, wParam);
+        return 0;
     case EM_LIMITTEXT:
-        state.limit = wParam ? wParam : kDefaultLimit;
+        State(*window).limit = wParam ? wParam : kDefaultLimit;
         return 0;
-    case EM_SETSEL: {
+    case EM_SETSEL:
         // The selection runs from the low word to the high word; 0xFFFF is the end of the text.
-        int end = HIWORD(lParam) == 0xFFFF ? Length(*window) : HIWORD(lParam);
-        state.anchor = std::clamp<int>(LOWORD(lParam), 0, Length(*window));
-        state.caret = std::clamp(end, 0, Length(*window));
-        Repaint(*window);
+        OnSetSel(*window, lParam);
         return 0;
-    }
     case WM_SETTEXT:
         // New text, set by the program: the caret goes to its end, and the parent hears of the change.
-        state.caret = state.anchor = Length(*window);
-        Changed(*window);
+        OnSetText(*window);
         return 0;
     case WM_NCDESTROY:
         // What was typed into a password field does not linger in freed memory.

@@ -54,6 +54,7 @@ std::string ProgramDirectory()
 }
 
 // The help window: a caption to drag it by, the topic's title and text, and Close.
+// Long only as a dispatch table is: one case per message, each a line or a call to its handler.
 LRESULT HelpWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
 {
     Window* window = Find(hwnd);

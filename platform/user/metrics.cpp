@@ -5,7 +5,8 @@
 
 namespace {
 
-// The sizes of the Windows 3.1 look on a VGA screen.
+// The sizes of the Windows 3.1 look on a VGA screen. Long only as a table is:
+// one case per metric.
 int Metric(int index)
 {
     gdi::Screen* screen = gdi::CurrentScreen();

@@ -83,106 +83,133 @@ LPARAM ClientPoint(const Window& window, int x, int y)
     return MAKELONG(static_cast<WORD>(x - client.left), static_cast<WORD>(y - client.top));
 }
 
+// The pointer moved, or the windows under it changed: WM_SETCURSOR and a
+// WM_MOUSEMOVE for the window under it.
+bool TranslateMouseMove(const display::InputEvent& event, MSG& msg)
+{
+    Queue& q = Q();
+    if (!event.fromCursor)
+        TrackCursor(event.x, event.y);
+    // The window under a still cursor hears of it too when it is another than before.
+    POINT at = CursorPosition();
+    Window* target = PointerTarget(at.x, at.y);
+    HWND handle = target ? target->handle : 0;
+    if (at.x == q.reported.x && at.y == q.reported.y && handle == q.under)
+        return false;
+    q.reported = at;
+    q.under = handle;
+    if (!target)
+        return false;
+    // A disabled window sets the cursor but takes no pointer input.
+    bool disabled = !target->enabled() && handle != q.capture;
+    CallProc(*target, WM_SETCURSOR, handle, MAKELONG(static_cast<WORD>(disabled ? HTERROR : HTCLIENT), WM_MOUSEMOVE));
+    // The procedures told first may destroy the target: look it up again by its handle.
+    if (disabled || !(target = Find(handle)))
+        return false;
+    msg = MSG{target->handle, WM_MOUSEMOVE, MouseKeys(), ClientPoint(*target, at.x, at.y), 0, POINT{}};
+    return true;
+}
+
+// Whether a press of button at `at` on target completes a double click, and
+// notes the press for the next one.
+bool PressIsDoubleClick(const Window& target, int button, POINT at)
+{
+    Queue& q = Q();
+    DWORD now = kernel::Now();
+    bool twice = (target.classStyle & CS_DBLCLKS) && q.lastPressButton == button &&
+                 q.lastPressWindow == target.handle && now - q.lastPressTime <= kDoubleClickMs &&
+                 std::abs(at.x - q.lastPressAt.x) <= kDoubleClickSlop &&
+                 std::abs(at.y - q.lastPressAt.y) <= kDoubleClickSlop;
+    // The press after a double click starts afresh.
+    q.lastPressButton = twice ? -1 : button;
+    q.lastPressWindow = target.handle;
+    q.lastPressTime = now;
+    q.lastPressAt = at;
+    return twice;
+}
+
+// A button went down or up over target, or over the capture.
+bool TranslateButton(const display::InputEvent& event, MSG& msg)
+{
+    Queue& q = Q();
+    bool down = event.type == display::InputEvent::Type::ButtonDown;
+    POINT at = CursorPosition();
+    if (down)
+        q.buttons |= ButtonFlag(event.button);
+    else
+        q.buttons &= static_cast<WORD>(~ButtonFlag(event.button));
+    Window* target = PointerTarget(at.x, at.y);
+    if (!target || (!target->enabled() && target->handle != q.capture))
+        return false;
+    bool twice = false;
+    HWND handle = target->handle;
+    if (down) {
+        // A press on another program window activates it first.
+        Window* top = TopLevel(target);
+        if (top && top->handle != ActiveWindow())
+            Activate(top->handle);
+        if (!(target = Find(handle)))
+            return false;
+        twice = PressIsDoubleClick(*target, event.button, at);
+        CallProc(*target, WM_SETCURSOR, handle, MAKELONG(HTCLIENT, ButtonMessage(event.button, true, false)));
+        if (!(target = Find(handle)))
+            return false;
+        // A left press on the system-menu box is a non-client press there, with the screen point.
+        if (ButtonMessage(event.button, true, false) == WM_LBUTTONDOWN && InSystemMenuBox(handle, at.x, at.y)) {
+            msg = MSG{handle, WM_NCLBUTTONDOWN, HTSYSMENU, MAKELONG(at.x, at.y), 0, POINT{}};
+            return true;
+        }
+    }
+    msg = MSG{target->handle, ButtonMessage(event.button, down, twice), MouseKeys(),
+              ClientPoint(*target, at.x, at.y), 0, POINT{}};
+    return true;
+}
+
+// A key went down or up: a key message for the focus, or a system key message.
+bool TranslateKey(const display::InputEvent& event, MSG& msg)
+{
+    Queue& q = Q();
+    bool down = event.type == display::InputEvent::Type::KeyDown;
+    q.shift = event.shift;
+    q.control = event.ctrl;
+    q.alt = event.alt;
+    // Keys go to the focus; with no focus, to the active window as system keys.
+    HWND target = FocusWindow();
+    // F10 and Ctrl+Esc are system keys without Alt, as in Windows.
+    bool system = event.alt || event.vk == VK_F10 || (event.ctrl && event.vk == VK_ESCAPE);
+    if (!Find(target)) {
+        target = ActiveWindow();
+        system = true;
+    }
+    if (!Find(target))
+        return false;
+    // The byte of the scan code carries the character the key types, for TranslateMessage.
+    DWORD flags = 1u | (static_cast<DWORD>(static_cast<BYTE>(event.ch)) << 16);
+    if (event.untypable && down)
+        flags |= kUntypableKeyBit;
+    if (event.alt)
+        flags |= 1u << 29;
+    if (!down)
+        flags |= (1u << 30) | (1u << 31);
+    UINT message = down ? (system ? WM_SYSKEYDOWN : WM_KEYDOWN) : (system ? WM_SYSKEYUP : WM_KEYUP);
+    msg = MSG{target, message, event.vk, static_cast<LPARAM>(flags), 0, POINT{}};
+    return true;
+}
+
 // Turns one input event into a message; false when it makes none (no window
 // takes it, or it only moved the cursor where it already was).
 bool Translate(const display::InputEvent& event, MSG& msg)
 {
-    Queue& q = Q();
     using Type = display::InputEvent::Type;
     switch (event.type) {
-    case Type::MouseMove: {
-        if (!event.fromCursor)
-            TrackCursor(event.x, event.y);
-        // The window under a still cursor hears of it too when it is another than before.
-        POINT at = CursorPosition();
-        Window* target = PointerTarget(at.x, at.y);
-        HWND handle = target ? target->handle : 0;
-        if (at.x == q.reported.x && at.y == q.reported.y && handle == q.under)
-            return false;
-        q.reported = at;
-        q.under = handle;
-        if (!target)
-            return false;
-        // A disabled window sets the cursor but takes no pointer input.
-        bool disabled = !target->enabled() && handle != q.capture;
-        CallProc(*target, WM_SETCURSOR, handle, MAKELONG(static_cast<WORD>(disabled ? HTERROR : HTCLIENT), WM_MOUSEMOVE));
-        // The procedures told first may destroy the target: look it up again by its handle.
-        if (disabled || !(target = Find(handle)))
-            return false;
-        msg = MSG{target->handle, WM_MOUSEMOVE, MouseKeys(), ClientPoint(*target, at.x, at.y), 0, POINT{}};
-        return true;
-    }
+    case Type::MouseMove:
+        return TranslateMouseMove(event, msg);
     case Type::ButtonDown:
-    case Type::ButtonUp: {
-        bool down = event.type == Type::ButtonDown;
-        POINT at = CursorPosition();
-        if (down)
-            q.buttons |= ButtonFlag(event.button);
-        else
-            q.buttons &= static_cast<WORD>(~ButtonFlag(event.button));
-        Window* target = PointerTarget(at.x, at.y);
-        if (!target || (!target->enabled() && target->handle != q.capture))
-            return false;
-        bool twice = false;
-        HWND handle = target->handle;
-        if (down) {
-            // A press on another program window activates it first.
-            Window* top = TopLevel(target);
-            if (top && top->handle != ActiveWindow())
-                Activate(top->handle);
-            if (!(target = Find(handle)))
-                return false;
-            DWORD now = kernel::Now();
-            twice = (target->classStyle & CS_DBLCLKS) && q.lastPressButton == event.button &&
-                    q.lastPressWindow == target->handle && now - q.lastPressTime <= kDoubleClickMs &&
-                    std::abs(at.x - q.lastPressAt.x) <= kDoubleClickSlop &&
-                    std::abs(at.y - q.lastPressAt.y) <= kDoubleClickSlop;
-            // The press after a double click starts afresh.
-            q.lastPressButton = twice ? -1 : event.button;
-            q.lastPressWindow = target->handle;
-            q.lastPressTime = now;
-            q.lastPressAt = at;
-            CallProc(*target, WM_SETCURSOR, handle, MAKELONG(HTCLIENT, ButtonMessage(event.button, true, false)));
-            if (!(target = Find(handle)))
-                return false;
-            // A left press on the system-menu box is a non-client press there, with the screen point.
-            if (ButtonMessage(event.button, true, false) == WM_LBUTTONDOWN && InSystemMenuBox(handle, at.x, at.y)) {
-                msg = MSG{handle, WM_NCLBUTTONDOWN, HTSYSMENU, MAKELONG(at.x, at.y), 0, POINT{}};
-                return true;
-            }
-        }
-        msg = MSG{target->handle, ButtonMessage(event.button, down, twice), MouseKeys(),
-                  ClientPoint(*target, at.x, at.y), 0, POINT{}};
-        return true;
-    }
+    case Type::ButtonUp:
+        return TranslateButton(event, msg);
     case Type::KeyDown:
-    case Type::KeyUp: {
-        bool down = event.type == Type::KeyDown;
-        q.shift = event.shift;
-        q.control = event.ctrl;
-        q.alt = event.alt;
-        // Keys go to the focus; with no focus, to the active window as system keys.
-        HWND target = FocusWindow();
-        // F10 and Ctrl+Esc are system keys without Alt, as in Windows.
-        bool system = event.alt || event.vk == VK_F10 || (event.ctrl && event.vk == VK_ESCAPE);
-        if (!Find(target)) {
-            target = ActiveWindow();
-            system = true;
-        }
-        if (!Find(target))
-            return false;
-        // The byte of the scan code carries the character the key types, for TranslateMessage.
-        DWORD flags = 1u | (static_cast<DWORD>(static_cast<BYTE>(event.ch)) << 16);
-        if (event.untypable && down)
-            flags |= kUntypableKeyBit;
-        if (event.alt)
-            flags |= 1u << 29;
-        if (!down)
-            flags |= (1u << 30) | (1u << 31);
-        UINT message = down ? (system ? WM_SYSKEYDOWN : WM_KEYDOWN) : (system ? WM_SYSKEYUP : WM_KEYUP);
-        msg = MSG{target, message, event.vk, static_cast<LPARAM>(flags), 0, POINT{}};
-        return true;
-    }
+    case Type::KeyUp:
+        return TranslateKey(event, msg);
     case Type::CloseRequest: {
         // As Close on the system menu: the active window decides, and may refuse.
         HWND target = ActiveWindow();
@@ -202,6 +229,33 @@ void Stamp(MSG& msg)
 {
     msg.time = kernel::Now();
     msg.pt = CursorPosition();
+}
+
+// Takes the next input event off the queue; true when it made a message.
+// An item click is replaced by the clicks it stands for.
+bool TakeInputEvent(MSG& msg)
+{
+    Queue& q = Q();
+    display::InputEvent event = q.input.front();
+    q.input.pop_front();
+    if (event.type == display::InputEvent::Type::ItemClick) {
+        if (q.resolveItem) {
+            std::vector<display::InputEvent> expanded = q.resolveItem(event);
+            q.input.insert(q.input.begin(), expanded.begin(), expanded.end());
+        }
+        return false;
+    }
+    return Translate(event, msg);
+}
+
+// Hands out a message made from input, paint or a timer; a peek leaves it
+// at the head of the posted messages so that the next call sees it again.
+bool Deliver(MSG& msg, bool remove)
+{
+    Stamp(msg);
+    if (!remove)
+        Q().posted.push_front(msg);
+    return true;
 }
 
 }  // namespace
@@ -262,21 +316,8 @@ bool NextMessage(MSG& msg, bool block, bool remove)
             return true;
         }
         if (!q.input.empty()) {
-            display::InputEvent event = q.input.front();
-            q.input.pop_front();
-            if (event.type == display::InputEvent::Type::ItemClick) {
-                if (q.resolveItem) {
-                    std::vector<display::InputEvent> expanded = q.resolveItem(event);
-                    q.input.insert(q.input.begin(), expanded.begin(), expanded.end());
-                }
-                continue;
-            }
-            if (Translate(event, msg)) {
-                Stamp(msg);
-                if (!remove)
-                    q.posted.push_front(msg);
-                return true;
-            }
+            if (TakeInputEvent(msg))
+                return Deliver(msg, remove);
             continue;
         }
         // Input that arrived while the program was busy goes before paint and timer messages.
@@ -286,12 +327,8 @@ bool NextMessage(MSG& msg, bool block, bool remove)
                 continue;
             }
         }
-        if (TakePaintMessage(msg) || TakeDueTimer(kernel::Now(), msg)) {
-            Stamp(msg);
-            if (!remove)
-                q.posted.push_front(msg);
-            return true;
-        }
+        if (TakePaintMessage(msg) || TakeDueTimer(kernel::Now(), msg))
+            return Deliver(msg, remove);
         if (!q.backend)
             return false;
         std::optional<DWORD> deadline = NextTimerDue();

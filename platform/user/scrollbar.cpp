@@ -4,6 +4,7 @@
 #include "queue.h"
 
 #include <algorithm>
+#include <optional>
 
 namespace user {
 
@@ -73,6 +74,101 @@ int ScreenY(const Window& window, LPARAM lParam)
     return window.clientRect().top + static_cast<std::int16_t>(HIWORD(lParam));
 }
 
+// Each handler below notes the handle first: a scroll message sent to the
+// parent may destroy this scroll bar, and then the Window is gone.
+void OnLButtonDown(Window& window, LPARAM lParam)
+{
+    HWND hwnd = window.handle;
+    if (window.style & WS_TABSTOP)
+        SetFocus(hwnd);
+    // The window losing the focus may have destroyed this one.
+    if (!Find(hwnd))
+        return;
+    ScrollBarData& state = State(window);
+    int x = ScreenX(window, lParam);
+    gdi::look::ScrollBarParts parts = Layout(window, state.pos);
+    ScrollPart part = gdi::look::ScrollBarHit(parts, x, ScreenY(window, lParam));
+    if (part == ScrollPart::None)
+        return;
+    SetCaptureWindow(hwnd);
+    state.pressed = part;
+    if (part == ScrollPart::Thumb) {
+        state.trackPos = state.pos;
+        state.grabOffset = x - parts.thumb.left;
+    } else {
+        Scroll(window, CodeOf(part), state.pos);
+    }
+    if (Find(hwnd))
+        Repaint(window);
+}
+
+void OnMouseMove(Window& window, LPARAM lParam)
+{
+    HWND hwnd = window.handle;
+    ScrollBarData& state = State(window);
+    if (state.pressed != ScrollPart::Thumb)
+        return;
+    int position = gdi::look::ScrollBarPositionAt(window.clientRect(), state.min, state.max,
+                                                  ScreenX(window, lParam) - state.grabOffset);
+    if (position == state.trackPos)
+        return;
+    state.trackPos = position;
+    Scroll(window, SB_THUMBTRACK, position);
+    if (Find(hwnd))
+        Repaint(window);
+}
+
+void OnLButtonUp(Window& window)
+{
+    HWND hwnd = window.handle;
+    ScrollBarData& state = State(window);
+    if (state.pressed == ScrollPart::None)
+        return;
+    ScrollPart part = state.pressed;
+    state.pressed = ScrollPart::None;
+    if (CaptureWindow() == hwnd)
+        SetCaptureWindow(0);
+    if (part == ScrollPart::Thumb)
+        Scroll(window, SB_THUMBPOSITION, state.trackPos);
+    if (Find(hwnd))
+        Scroll(window, SB_ENDSCROLL, 0);
+    if (Find(hwnd))
+        Repaint(window);
+}
+
+// The scroll code a key stands for; none for a key the scroll bar leaves alone.
+std::optional<WORD> KeyCode(WPARAM key)
+{
+    switch (key) {
+    case VK_LEFT: return SB_LINEUP;
+    case VK_RIGHT: return SB_LINEDOWN;
+    case VK_PRIOR: return SB_PAGEUP;
+    case VK_NEXT: return SB_PAGEDOWN;
+    case VK_HOME: return SB_TOP;
+    case VK_END: return SB_BOTTOM;
+    default: return std::nullopt;
+    }
+}
+
+void OnKeyDown(Window& window, WPARAM key)
+{
+    std::optional<WORD> code = KeyCode(key);
+    if (!code)
+        return;
+    ScrollBarData& state = State(window);
+    state.keyDown = true;
+    Scroll(window, *code, state.pos);
+}
+
+void OnKeyUp(Window& window)
+{
+    ScrollBarData& state = State(window);
+    if (state.keyDown) {
+        state.keyDown = false;
+        Scroll(window, SB_ENDSCROLL, 0);
+    }
+}
+
 }  // namespace
 
 LRESULT ScrollBarProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
@@ -80,7 +176,6 @@ LRESULT ScrollBarProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
     Window* window = Find(hwnd);
     if (!window)
         return 0;
-    ScrollBarData& state = State(*window);
     switch (message) {
     case WM_PAINT:
         Paint(*window);
@@ -90,80 +185,25 @@ LRESULT ScrollBarProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
     case WM_GETDLGCODE:
         return DLGC_WANTARROWS;
     case WM_LBUTTONDOWN:
-    case WM_LBUTTONDBLCLK: {
+    case WM_LBUTTONDBLCLK:
         // An arrow or the shaft scrolls at once; the thumb starts a drag.
-        if (window->style & WS_TABSTOP)
-            SetFocus(hwnd);
-        // The window losing the focus may have destroyed this one.
-        if (!Find(hwnd))
-            return 0;
-        int x = ScreenX(*window, lParam);
-        gdi::look::ScrollBarParts parts = Layout(*window, state.pos);
-        ScrollPart part = gdi::look::ScrollBarHit(parts, x, ScreenY(*window, lParam));
-        if (part == ScrollPart::None)
-            return 0;
-        SetCaptureWindow(hwnd);
-        state.pressed = part;
-        if (part == ScrollPart::Thumb) {
-            state.trackPos = state.pos;
-            state.grabOffset = x - parts.thumb.left;
-        } else {
-            Scroll(*window, CodeOf(part), state.pos);
-        }
-        if (Find(hwnd))
-            Repaint(*window);
+        OnLButtonDown(*window, lParam);
         return 0;
-    }
     case WM_MOUSEMOVE:
         // Dragging the thumb reports every new position it passes.
-        if (state.pressed == ScrollPart::Thumb) {
-            int position = gdi::look::ScrollBarPositionAt(window->clientRect(), state.min, state.max,
-                                                          ScreenX(*window, lParam) - state.grabOffset);
-            if (position != state.trackPos) {
-                state.trackPos = position;
-                Scroll(*window, SB_THUMBTRACK, position);
-                if (Find(hwnd))
-                    Repaint(*window);
-            }
-        }
+        OnMouseMove(*window, lParam);
         return 0;
-    case WM_LBUTTONUP: {
+    case WM_LBUTTONUP:
         // Letting go ends the scroll; a dragged thumb reports where it was dropped.
-        if (state.pressed == ScrollPart::None)
-            return 0;
-        ScrollPart part = state.pressed;
-        state.pressed = ScrollPart::None;
-        if (CaptureWindow() == hwnd)
-            SetCaptureWindow(0);
-        if (part == ScrollPart::Thumb)
-            Scroll(*window, SB_THUMBPOSITION, state.trackPos);
-        if (Find(hwnd))
-            Scroll(*window, SB_ENDSCROLL, 0);
-        if (Find(hwnd))
-            Repaint(*window);
+        OnLButtonUp(*window);
         return 0;
-    }
-    case WM_KEYDOWN: {
+    case WM_KEYDOWN:
         // With the focus, the keys scroll as the arrows and the shaft do.
-        WORD code;
-        switch (wParam) {
-        case VK_LEFT: code = SB_LINEUP; break;
-        case VK_RIGHT: code = SB_LINEDOWN; break;
-        case VK_PRIOR: code = SB_PAGEUP; break;
-        case VK_NEXT: code = SB_PAGEDOWN; break;
-        case VK_HOME: code = SB_TOP; break;
-        case VK_END: code = SB_BOTTOM; break;
-        default: return 0;
-        }
-        state.keyDown = true;
-        Scroll(*window, code, state.pos);
+        OnKeyDown(*window, wParam);
         return 0;
-    }
     case WM_KEYUP:
-        if (state.keyDown) {
-            state.keyDown = false;
-            Scroll(*window, SB_ENDSCROLL, 0);
-        }
+        // A scroll by key ends when the key is let go.
+        OnKeyUp(*window);
         return 0;
     default:
         return DefWindowProc(hwnd, message, wParam, lParam);

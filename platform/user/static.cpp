@@ -48,6 +48,19 @@ void Paint(Window& window)
     }
 }
 
+// Returns the icon the control showed before.
+HICON OnSetIcon(Window& window, HICON icon)
+{
+    HICON previous = State(window).icon;
+    State(window).icon = icon;
+    if (Kind(window) == SS_ICON && IconImageOf(icon)) {
+        window.rect.right = window.rect.left + gdi::look::kIconSize;
+        window.rect.bottom = window.rect.top + gdi::look::kIconSize;
+    }
+    InvalidateRect(window.handle, nullptr, TRUE);
+    return previous;
+}
+
 }  // namespace
 
 LRESULT StaticProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
@@ -64,20 +77,13 @@ LRESULT StaticProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
     case WM_GETDLGCODE:
         // Every kind of static control is static to the dialog manager: it never takes the focus.
         return DLGC_STATIC;
-    case STM_SETICON: {
+    case STM_SETICON:
         // An icon control takes the size of its icon.
-        HICON previous = State(*window).icon;
-        State(*window).icon = wParam;
-        if (Kind(*window) == SS_ICON && IconImageOf(wParam)) {
-            window->rect.right = window->rect.left + gdi::look::kIconSize;
-            window->rect.bottom = window->rect.top + gdi::look::kIconSize;
-        }
-        InvalidateRect(hwnd, nullptr, TRUE);
-        return previous;
-    }
+        return OnSetIcon(*window, wParam);
     case STM_GETICON:
         return State(*window).icon;
     case WM_SETTEXT:
+        // The new text is drawn.
         InvalidateRect(hwnd, nullptr, TRUE);
         return 0;
     default:

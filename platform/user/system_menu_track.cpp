@@ -158,6 +158,50 @@ Outcome Pointer(MenuOnScreen& menu, UINT message, UINT& chosen)
     }
 }
 
+// A letter chooses the item it underlines.
+Outcome Letter(MenuOnScreen& menu, char letter, UINT& chosen)
+{
+    int item = menu.itemWithMnemonic(letter);
+    if (item < 0)
+        return Outcome::Going;
+    menu.select(item);
+    chosen = menu.command(item);
+    return chosen ? Outcome::Chosen : Outcome::Going;
+}
+
+// One message while the menu is open: the menu takes the keys and the
+// pointer, and every other message goes to its window as usual.
+Outcome Handle(MenuOnScreen& menu, MSG& msg, UINT& chosen)
+{
+    switch (msg.message) {
+    case WM_QUIT:
+        // The quit is for the program's own loop: pass it on.
+        PostQuitMessage(static_cast<int>(msg.wParam));
+        return Outcome::Closed;
+    case WM_KEYDOWN:
+    case WM_SYSKEYDOWN:
+        TranslateMessage(&msg);
+        return Key(menu, msg.wParam, chosen);
+    case WM_CHAR:
+    case WM_SYSCHAR:
+        return Letter(menu, static_cast<char>(msg.wParam), chosen);
+    case WM_KEYUP:
+    case WM_SYSKEYUP:
+    case WM_RBUTTONUP:
+        return Outcome::Going;
+    case WM_MOUSEMOVE:
+    case WM_LBUTTONDOWN:
+    case WM_LBUTTONDBLCLK:
+    case WM_LBUTTONUP:
+    case WM_RBUTTONDOWN:
+    case WM_NCLBUTTONDOWN:
+        return Pointer(menu, msg.message, chosen);
+    default:
+        DispatchMessage(&msg);
+        return Outcome::Going;
+    }
+}
+
 }  // namespace
 
 void TrackSystemMenu(HWND handle, bool fromKeyboard)
@@ -179,42 +223,7 @@ void TrackSystemMenu(HWND handle, bool fromKeyboard)
         while (outcome == Outcome::Going && Find(top)) {
             MSG msg;
             NextMessage(msg, true, true);
-            switch (msg.message) {
-            case WM_QUIT:
-                // The quit is for the program's own loop: pass it on.
-                PostQuitMessage(static_cast<int>(msg.wParam));
-                outcome = Outcome::Closed;
-                break;
-            case WM_KEYDOWN:
-            case WM_SYSKEYDOWN:
-                TranslateMessage(&msg);
-                outcome = Key(menu, msg.wParam, chosen);
-                break;
-            case WM_CHAR:
-            case WM_SYSCHAR:
-                // A letter chooses the item it underlines.
-                if (int item = menu.itemWithMnemonic(static_cast<char>(msg.wParam)); item >= 0) {
-                    menu.select(item);
-                    chosen = menu.command(item);
-                    outcome = chosen ? Outcome::Chosen : Outcome::Going;
-                }
-                break;
-            case WM_KEYUP:
-            case WM_SYSKEYUP:
-            case WM_RBUTTONUP:
-                break;
-            case WM_MOUSEMOVE:
-            case WM_LBUTTONDOWN:
-            case WM_LBUTTONDBLCLK:
-            case WM_LBUTTONUP:
-            case WM_RBUTTONDOWN:
-            case WM_NCLBUTTONDOWN:
-                outcome = Pointer(menu, msg.message, chosen);
-                break;
-            default:
-                DispatchMessage(&msg);
-                break;
-            }
+            outcome = Handle(menu, msg, chosen);
         }
     }
     // As in Windows, the chosen command is posted once the menu has gone.

@@ -110,6 +110,10 @@ std::size_t LiveClasses();
 // The deepest enabled, visible window under the screen point, or 0.
 HWND WindowFromPoint(int x, int y);
 
+// Grabs all input while a topmost window covers the whole screen, and lets it
+// go otherwise: called whenever a window shows, hides or goes.
+void UpdateInputGrab();
+
 // Everything a destroyed window leaves behind goes: called at shutdown.
 void DestroyAllWindows();
 
