@@ -13,6 +13,9 @@ namespace kernel {
 // sign 0xF7) become capitals; every other byte stays as it is.
 BYTE UpperChar(BYTE c);
 
+// The same for a character of a text.
+inline char UpperLetter(char c) { return static_cast<char>(UpperChar(static_cast<BYTE>(c))); }
+
 // The text in capitals, as UpperChar makes each byte.
 std::string UpperText(std::string_view text);
 

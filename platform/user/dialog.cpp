@@ -4,6 +4,7 @@
 #include "../gdi/text_layout.h"
 #include "../kernel/dialog_template.h"
 #include "../kernel/relay.h"
+#include "../kernel/strings.h"
 #include "controls.h"
 #include "focus.h"
 #include "queue.h"
@@ -80,7 +81,7 @@ char Mnemonic(const Window& control, LRESULT code)
     if (!(code & (DLGC_BUTTON | DLGC_STATIC)))
         return 0;
     char letter = gdi::MnemonicOf(control.text);
-    return letter >= 'a' && letter <= 'z' ? static_cast<char>(letter - 'a' + 'A') : letter;
+    return kernel::UpperLetter(letter);
 }
 
 // The dialog manager's own focus moves select the whole text of a control
@@ -104,7 +105,7 @@ void ClickByMnemonic(HWND button)
 
 bool UseMnemonic(HWND dialog, char typed)
 {
-    char letter = typed >= 'a' && typed <= 'z' ? static_cast<char>(typed - 'a' + 'A') : typed;
+    char letter = kernel::UpperLetter(typed);
     const std::vector<HWND>& children = Get(dialog).children;
     for (std::size_t i = 0; i < children.size(); ++i) {
         Window& control = Get(children[i]);

@@ -9,6 +9,7 @@
 #include "../gdi/look.h"
 #include "../gdi/screen.h"
 #include "../gdi/text_layout.h"
+#include "../kernel/strings.h"
 #include "cursor.h"
 #include "queue.h"
 #include "system_menu.h"
@@ -75,11 +76,9 @@ public:
     bool contains(POINT at) const { return layout_.rect.contains(at.x, at.y); }
     int itemWithMnemonic(char typed) const
     {
-        char letter = static_cast<char>(typed >= 'a' && typed <= 'z' ? typed - 'a' + 'A' : typed);
+        char letter = kernel::UpperLetter(typed);
         for (std::size_t i = 0; i < entries_.size(); ++i) {
-            char mnemonic = gdi::MnemonicOf(entries_[i].text);
-            if (mnemonic >= 'a' && mnemonic <= 'z')
-                mnemonic = static_cast<char>(mnemonic - 'a' + 'A');
+            char mnemonic = kernel::UpperLetter(gdi::MnemonicOf(entries_[i].text));
             if (entries_[i].command && mnemonic == letter)
                 return static_cast<int>(i);
         }
