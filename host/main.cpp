@@ -20,7 +20,7 @@ int main(int argc, char* argv[])
     // pockmark-hack, runs the saver with the settings made in xscreensaver.
     if (const char* window = std::getenv("XSCREENSAVER_WINDOW");
         window && *window && ChooseMode(commandLine.data()) != SaverMode::RunSaver) {
-        std::fprintf(stderr, "pockmark: xscreensaver runs Pockmarks as pockmark-hack, not as pockmark \"%s\"\n",
+        std::fprintf(stderr, "pockmark: in a screen saver's window only pockmark-hack runs, not pockmark \"%s\"\n",
                      commandLine.c_str());
         return 1;
     }

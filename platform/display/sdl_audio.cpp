@@ -64,7 +64,7 @@ bool SdlAudio::open()
                                       SDL_AUDIO_ALLOW_FREQUENCY_CHANGE | SDL_AUDIO_ALLOW_CHANNELS_CHANGE);
     }
     if (!device_) {
-        std::fprintf(stderr, "pockmark: no audio device (SDL: %s); sounds are not played\n", SdlError().c_str());
+        std::fprintf(stderr, "pockmark: no audio device (%s); sounds are not played\n", SdlError().c_str());
         return false;
     }
     SDL_PauseAudioDevice(device_, 0);

@@ -162,7 +162,7 @@ TEST(XscreensaverWindowOnlyTakesTheSaver, OtherCommandLinesEndWithOneLine)
         program.env("XSCREENSAVER_WINDOW", "0x400001").ini(kUserIni);
         ProgramRun run = program.run(commandLine, "500 key Escape\n");
         EXPECT_EQ(run.exitCode, 1) << commandLine;
-        EXPECT_EQ(run.errors, std::string("pockmark: xscreensaver runs Pockmarks as pockmark-hack, not as pockmark \"") +
+        EXPECT_EQ(run.errors, std::string("pockmark: in a screen saver's window only pockmark-hack runs, not pockmark \"") +
                                   commandLine + "\"\n");
         EXPECT_EQ(run.ini, kUserIni);
     }
