@@ -138,8 +138,7 @@ std::optional<gdi::Surface> GrabX11Desktop(const gdi::Rect& area, std::string& e
     return GrabX11Drawable(display.get(), DefaultRootWindow(display.get()), area, error);
 }
 
-std::optional<gdi::Surface> GrabX11Drawable(Display* display, Drawable drawable, const gdi::Rect& area,
-                                            std::string& error)
+std::optional<DrawableGeometry> GeometryOf(Display* display, Drawable drawable)
 {
     ::Window root = 0;
     int left = 0;
@@ -148,25 +147,33 @@ std::optional<gdi::Surface> GrabX11Drawable(Display* display, Drawable drawable,
     unsigned height = 0;
     unsigned border = 0;
     unsigned depth = 0;
-    {
-        X11ErrorTrap trap(display);
-        if (!XGetGeometry(display, drawable, &root, &left, &top, &width, &height, &border, &depth) || trap.failed()) {
-            error = "cannot read the size of the X desktop's picture";
-            return std::nullopt;
-        }
+    X11ErrorTrap trap(display);
+    if (!XGetGeometry(display, drawable, &root, &left, &top, &width, &height, &border, &depth) || trap.failed())
+        return std::nullopt;
+    return DrawableGeometry{static_cast<int>(width), static_cast<int>(height), static_cast<int>(depth)};
+}
+
+std::optional<gdi::Surface> GrabX11Drawable(Display* display, Drawable drawable, const gdi::Rect& area,
+                                            std::string& error)
+{
+    std::optional<DrawableGeometry> geometry = GeometryOf(display, drawable);
+    if (!geometry) {
+        error = "cannot read the size of the X desktop's picture";
+        return std::nullopt;
     }
+    const int depth = geometry->depth;
     Visual* visual = DefaultVisual(display, DefaultScreen(display));
-    if (visual->c_class != TrueColor || static_cast<int>(depth) != DefaultDepth(display, DefaultScreen(display))) {
+    if (visual->c_class != TrueColor || depth != DefaultDepth(display, DefaultScreen(display))) {
         error = "the X screen is not true colour, so its desktop cannot be grabbed";
         return std::nullopt;
     }
     gdi::Surface picture(area.width(), area.height());
-    gdi::Rect inside = area.intersected(gdi::Rect{0, 0, static_cast<int>(width), static_cast<int>(height)});
+    gdi::Rect inside = area.intersected(gdi::Rect{0, 0, geometry->width, geometry->height});
     if (inside.empty())
         return picture;
 
     std::unique_ptr<SharedImage> shared;
-    ImagePtr received = ReadPixels(display, drawable, visual, static_cast<int>(depth), inside, shared);
+    ImagePtr received = ReadPixels(display, drawable, visual, depth, inside, shared);
     XImage* image = shared ? shared->image() : received.get();
     if (!image) {
         error = "the X server would not give the desktop's pixels";

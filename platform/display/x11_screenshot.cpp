@@ -65,23 +65,13 @@ std::optional<gdi::Surface> XscreensaverScreenshot(unsigned long id, std::string
     }
     // The picture is of the window, or of the whole screen, of which the
     // window's own part is wanted.
-    ::Window root = 0;
-    int x = 0;
-    int y = 0;
-    unsigned width = 0;
-    unsigned height = 0;
-    unsigned border = 0;
-    unsigned depth = 0;
-    {
-        X11ErrorTrap trap(display.get());
-        if (!XGetGeometry(display.get(), screenshot, &root, &x, &y, &width, &height, &border, &depth) ||
-            trap.failed()) {
-            error = "xscreensaver's picture of the desktop is gone";
-            return std::nullopt;
-        }
+    std::optional<DrawableGeometry> geometry = GeometryOf(display.get(), screenshot);
+    if (!geometry) {
+        error = "xscreensaver's picture of the desktop is gone";
+        return std::nullopt;
     }
     gdi::Rect area{0, 0, attributes.width, attributes.height};
-    if (static_cast<int>(width) != attributes.width || static_cast<int>(height) != attributes.height)
+    if (geometry->width != attributes.width || geometry->height != attributes.height)
         area = area.translated(left, top);
     return GrabX11Drawable(display.get(), screenshot, area, error);
 }
