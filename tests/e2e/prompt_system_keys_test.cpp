@@ -4,6 +4,7 @@
 #include "gdi/font.h"
 #include "gdi/look.h"
 #include "password/password.h"
+#include "prompt_place.h"
 #include "resources/resource_ids.h"
 #include "support/program.h"
 #include "trace_calls.h"
@@ -94,26 +95,6 @@ bool ShowsText(const gdi::Surface& shot, const gdi::Rect& within, const std::str
                 return true;
         }
     return false;
-}
-
-// Where the prompt was moved to, from its MoveWindow in the trace.
-gdi::Rect PromptRect(const std::vector<TimedCall>& calls)
-{
-    std::vector<TimedCall> moves = CallsNamed(calls, "MoveWindow");
-    if (moves.empty())
-        return gdi::Rect{};
-    const std::vector<std::string>& a = moves.front().call.args;
-    const int x = std::stoi(a[1]), y = std::stoi(a[2]);
-    return gdi::Rect{x, y, x + std::stoi(a[3]), y + std::stoi(a[4])};
-}
-
-bool SameInside(const gdi::Surface& a, const gdi::Surface& b, const gdi::Rect& r)
-{
-    for (int y = r.top; y < r.bottom; ++y)
-        for (int x = r.left; x < r.right; ++x)
-            if (a.pixel(x, y) != b.pixel(x, y))
-                return false;
-    return !r.empty();
 }
 
 // Alt+Space in the prompt: its menu hangs below its system-menu box, Move
