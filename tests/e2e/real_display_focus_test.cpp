@@ -10,6 +10,7 @@
 // gtest goes before Xlib, whose macros would clash with it.
 #include <gtest/gtest.h>
 
+#include "config_session.h"
 #include "display/x11_desktop_grab.h"
 #include "password/password.h"
 #include "support/program.h"
@@ -17,18 +18,9 @@
 
 #include <chrono>
 #include <cstdlib>
-#include <cstring>
 #include <thread>
 
 namespace {
-
-std::string StoredForm(const char* typed)
-{
-    char stored[PasswordBufferSize] = {};
-    std::strncpy(stored, typed, PasswordMaxLength);
-    NormalizePassword(stored);
-    return stored;
-}
 
 struct FocusRow {
     const char* name;
