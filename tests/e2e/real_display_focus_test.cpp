@@ -30,18 +30,13 @@ struct FocusRow {
 
 void PrintTo(const FocusRow& row, std::ostream* out) { *out << row.name; }
 
-class RealDisplayDialogs : public ::testing::Test {
+class RealDisplayDialogs : public OnTestServer {
 protected:
     void SetUp() override
     {
-        std::string whyNot;
-        std::optional<TestServer> server = OpenTestServer(whyNot);
-        if (!server)
-            GTEST_SKIP() << whyNot;
-        x_ = std::move(server->x);
-        lock_ = std::move(server->lock);
-        width_ = DisplayWidth(x_.get(), DefaultScreen(x_.get()));
-        height_ = DisplayHeight(x_.get(), DefaultScreen(x_.get()));
+        OnTestServer::SetUp();
+        if (IsSkipped())
+            return;
         desktop_ = DesktopPicture(width_, height_);
         ShowOnRoot(x_.get(), desktop_);
         // The keys go to the window under the pointer.
@@ -71,10 +66,6 @@ protected:
         return false;
     }
 
-    XConnection x_;
-    std::unique_ptr<ServerLock> lock_;
-    int width_ = 0;
-    int height_ = 0;
     gdi::Surface desktop_;
     Program program_;
 };

@@ -29,18 +29,13 @@
 
 namespace {
 
-class RealDisplayProgram : public ::testing::Test {
+class RealDisplayProgram : public OnTestServer {
 protected:
     void SetUp() override
     {
-        std::string whyNot;
-        std::optional<TestServer> server = OpenTestServer(whyNot);
-        if (!server)
-            GTEST_SKIP() << whyNot;
-        x_ = std::move(server->x);
-        lock_ = std::move(server->lock);
-        width_ = DisplayWidth(x_.get(), DefaultScreen(x_.get()));
-        height_ = DisplayHeight(x_.get(), DefaultScreen(x_.get()));
+        OnTestServer::SetUp();
+        if (IsSkipped())
+            return;
         desktop_ = DesktopPicture(width_, height_);
         ShowOnRoot(x_.get(), desktop_);
         pointer(width_ / 2, height_ / 2);
@@ -146,10 +141,6 @@ protected:
         return POINT{static_cast<std::int16_t>(x), static_cast<std::int16_t>(y)};
     }
 
-    XConnection x_;
-    std::unique_ptr<ServerLock> lock_;
-    int width_ = 0;
-    int height_ = 0;
     gdi::Surface desktop_;
     Program program_;
 };

@@ -109,18 +109,13 @@ private:
     return ::testing::AssertionSuccess();
 }
 
-class XscreensaverWindow : public ::testing::Test {
+class XscreensaverWindow : public OnTestServer {
 protected:
     void SetUp() override
     {
-        std::string whyNot;
-        std::optional<TestServer> server = OpenTestServer(whyNot);
-        if (!server)
-            GTEST_SKIP() << whyNot;
-        x_ = std::move(server->x);
-        lock_ = std::move(server->lock);
-        width_ = DisplayWidth(x_.get(), DefaultScreen(x_.get()));
-        height_ = DisplayHeight(x_.get(), DefaultScreen(x_.get()));
+        OnTestServer::SetUp();
+        if (IsSkipped())
+            return;
         Visual* visual = DefaultVisual(x_.get(), DefaultScreen(x_.get()));
         if (visual->red_mask != 0xFF0000 || visual->green_mask != 0xFF00 || visual->blue_mask != 0xFF)
             GTEST_SKIP() << "the test server's screen is not 24-bit RGB";
@@ -157,10 +152,6 @@ protected:
         return seen;
     }
 
-    XConnection x_;
-    std::unique_ptr<ServerLock> lock_;
-    int width_ = 0;
-    int height_ = 0;
 };
 
 struct InstallCase {

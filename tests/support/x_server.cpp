@@ -44,6 +44,18 @@ std::optional<TestServer> OpenTestServer(std::string& whyNot)
     return TestServer{std::move(x), std::make_unique<ServerLock>(server)};
 }
 
+void OnTestServer::SetUp()
+{
+    std::string whyNot;
+    std::optional<TestServer> server = OpenTestServer(whyNot);
+    if (!server)
+        GTEST_SKIP() << whyNot;
+    x_ = std::move(server->x);
+    lock_ = std::move(server->lock);
+    width_ = DisplayWidth(x_.get(), DefaultScreen(x_.get()));
+    height_ = DisplayHeight(x_.get(), DefaultScreen(x_.get()));
+}
+
 Pixmap PixmapOf(Display* x, const gdi::Surface& picture)
 {
     int screen = DefaultScreen(x);

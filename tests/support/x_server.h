@@ -7,6 +7,9 @@
 
 #include "gdi/surface.h"
 
+// Before Xlib, whose None would stand for a name of GoogleTest.
+#include <gtest/gtest.h>
+
 #include <X11/Xlib.h>
 
 #include <memory>
@@ -38,6 +41,19 @@ struct TestServer {
 // Nothing, with the reason, when no test server runs (outside
 // scripts/xvfb-run-tests.sh) or it cannot be reached.
 std::optional<TestServer> OpenTestServer(std::string& whyNot);
+
+// A test that runs on the test X server, held for it alone, and is skipped
+// when there is none. A fixture built on it calls OnTestServer::SetUp() first
+// and stops when the test is skipped.
+class OnTestServer : public ::testing::Test {
+protected:
+    void SetUp() override;
+
+    XConnection x_;
+    std::unique_ptr<ServerLock> lock_;
+    int width_ = 0;  // of the screen
+    int height_ = 0;
+};
 
 // A pixmap of the screen's depth holding picture; the caller frees it.
 Pixmap PixmapOf(Display* x, const gdi::Surface& picture);
