@@ -36,16 +36,13 @@ namespace {
 using display::InputEvent;
 using Type = InputEvent::Type;
 
-class RealDisplayTest : public testing::Test {
+class RealDisplayTest : public OnTestServer {
 protected:
     void SetUp() override
     {
-        std::string whyNot;
-        std::optional<TestServer> server = OpenTestServer(whyNot);
-        if (!server)
-            GTEST_SKIP() << whyNot;
-        x_ = std::move(server->x);
-        lock_ = std::move(server->lock);
+        OnTestServer::SetUp();
+        if (IsSkipped())
+            return;
         setenv("SDL_VIDEODRIVER", "x11", 1);
         setenv("SDL_AUDIODRIVER", "dummy", 1);
         // SDL's software renderer without a GL framebuffer: the GL driver that
@@ -53,8 +50,6 @@ protected:
         // which the leak checker would report against these tests.
         setenv("SDL_RENDER_DRIVER", "software", 1);
         setenv("SDL_FRAMEBUFFER_ACCELERATION", "0", 1);
-        width_ = DisplayWidth(x_.get(), DefaultScreen(x_.get()));
-        height_ = DisplayHeight(x_.get(), DefaultScreen(x_.get()));
         Visual* visual = DefaultVisual(x_.get(), DefaultScreen(x_.get()));
         if (visual->red_mask != 0xFF0000 || visual->green_mask != 0xFF00 || visual->blue_mask != 0xFF)
             GTEST_SKIP() << "the test server's screen is not 24-bit RGB";
@@ -120,10 +115,6 @@ protected:
             backend.wait(until);
     }
 
-    XConnection x_;
-    std::unique_ptr<ServerLock> lock_;
-    int width_ = 0;
-    int height_ = 0;
     int lost_ = 0;
 };
 
