@@ -2,22 +2,22 @@
 # Builds the Win32 screen saver build-win32/pockmark.scr with mingw-w64 and tests
 # it under Wine on a private Xvfb (640 x 480) with a scratch WINEPREFIX:
 #
-#   1. the Win32 build compiles the same saver files as the native one, and
-#      only win32/ is Win32-specific (scripts/win32-check-sources.sh);
-#   2. /s keeps the desktop and shoots holes at it; a key ends it with 0;
-#   3. the same pixels: the seed of the Wine run is found from its first hole,
-#      the native saver runs headless with that seed on the same desktop
-#      picture, and every screenshot of the Wine run must equal, pixel for
-#      pixel, the native screen after the same number of ticks (five holes, the
-#      wipe, and holes after it);
-#   4. /c:HWND shows the configuration dialog owned by that window, and OK
-#      writes %APPDATA%\Pockmark\control.ini;
-#   5. /p HWND and /p:HWND run inside a window of a test program
-#      (win32/tests/saver_host.cpp), change nothing outside it, open no
-#      configuration, and end when the window goes away;
-#   6. /a HWND opens the change-password dialog owned by that window, which
-#      stores a new password; /s with protection on then asks for it and ends
-#      when it is typed.
+#   - the Win32 build compiles the same saver files as the native one, and
+#     only win32/ is Win32-specific (scripts/win32-check-sources.sh);
+#   - /s keeps the desktop and shoots holes at it; a key ends it with 0;
+#   - both builds draw the same pixels: the Wine run's random seed is found
+#     from where its first hole is, the native saver runs headless with that
+#     seed on the same desktop picture, and every screenshot of the Wine run
+#     must equal, pixel for pixel, the native screen after the same number of
+#     ticks (five holes, the wipe, and holes after it);
+#   - /c:HWND shows the configuration dialog owned by that window, and OK
+#     writes %APPDATA%\Pockmark\control.ini;
+#   - /p HWND and /p:HWND run inside a window of a test program
+#     (win32/tests/saver_host.cpp), change nothing outside it, open no
+#     configuration, and end when the window goes away;
+#   - /a HWND opens the change-password dialog owned by that window, which
+#     stores a new password; /s with protection on then asks for it and ends
+#     when it is typed.
 #
 # Needs mingw-w64, wine, imagemagick, python3, xvfb and xdotool
 # (scripts/win32-setup.sh installs them). Leaves what it saw in build-win32/wine-test/.
