@@ -94,6 +94,20 @@ settings=$appdata/Pockmark/control.ini
 [[ -d "$appdata" ]] || fail "Wine names no application-data folder"
 
 screenshot() { import -window root "$1"; }
+
+# The saver must end, with 0, within 15 s of what was done to it; `what` names
+# that in the failure, `see` says where to look.
+saver_ends_after() {
+    local what=$1 see=${2:-} status=0
+    for _ in $(seq 150); do
+        kill -0 "$saver" 2>/dev/null || break
+        sleep 0.1
+    done
+    kill -0 "$saver" 2>/dev/null && fail "$what did not end the saver$see"
+    wait "$saver" || status=$?
+    saver=
+    ((status == 0)) || fail "the saver ended with $status after $what"
+}
 pixels() { convert "$1" -depth 8 rgb:- | md5sum | cut -d' ' -f1; }
 
 # A desktop that is not black anywhere a hole may fall.
@@ -127,15 +141,7 @@ while ((changes < 9 && $(date +%s) - start < 120)); do
 done
 kill -0 "$saver" 2>/dev/null || fail "the saver ended before any key"
 xdotool key a
-for _ in $(seq 150); do
-    kill -0 "$saver" 2>/dev/null || break
-    sleep 0.1
-done
-kill -0 "$saver" 2>/dev/null && fail "a key did not end the saver"
-status=0
-wait "$saver" || status=$?
-saver=
-((status == 0)) || fail "the saver ended with $status after the key"
+saver_ends_after "the key"
 echo "the saver ended with 0 after the key; $n screenshots"
 
 step "differential pixels against the native build"
@@ -294,15 +300,7 @@ kill -0 "$saver" 2>/dev/null || fail "the saver ended without asking for the pas
 # The test program types into the prompt: Wine without a window manager gives
 # the keyboard to a new window only after a click.
 timeout 60 wine "$host" unlock secret || fail "the password prompt (see $out/password-prompt.png)"
-for _ in $(seq 150); do
-    kill -0 "$saver" 2>/dev/null || break
-    sleep 0.1
-done
-kill -0 "$saver" 2>/dev/null && fail "the right password did not end the saver (see $out/password-prompt.png)"
-status=0
-wait "$saver" || status=$?
-saver=
-((status == 0)) || fail "the saver ended with $status after the password"
+saver_ends_after "the password" " (see $out/password-prompt.png)"
 echo "the prompt took the password, and the saver ended with 0"
 
 echo "Win32 screen saver under Wine: all checks passed"
