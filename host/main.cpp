@@ -24,7 +24,9 @@ int main(int argc, char* argv[])
                      commandLine.c_str());
         return 1;
     }
-    PLATFORMSTART start;
+    PLATFORMSTART start{};
+    // Only the running saver takes the screen; its configuration is an ordinary window.
+    start.wholeScreen = ChooseMode(commandLine.data()) == SaverMode::RunSaver;
     if (!StartPlatform(&PockmarkModule, &start))
         return start.exitCode;
     std::int16_t exitCode = SaverEntry(start.hInstance, start.hPrevInstance, commandLine.data(), start.nCmdShow);

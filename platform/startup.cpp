@@ -157,6 +157,7 @@ bool Start(const PLATFORMMODULE& module, const Options& options, std::string& er
         if (!display::SdlSettingsFromEnvironment(settings, error))
             return false;
         settings.desktopPath = options.desktopPath;
+        settings.wholeScreen = options.wholeScreen;
         // The display going away ends the program; the backend has let go of the input already.
         settings.onLost = [] {
             kernel::relay::Close();
@@ -242,6 +243,7 @@ BOOL StartPlatform(const PLATFORMMODULE* module, PLATFORMSTART* start)
     std::string error;
     if (!module || !start)
         return FALSE;
+    options.wholeScreen = start->wholeScreen != FALSE;
     *start = PLATFORMSTART{};
     if (!platform::OptionsFromEnvironment(options, error) || !platform::Start(*module, options, error)) {
         std::fprintf(stderr, "pockmark: %s\n", error.c_str());

@@ -21,6 +21,9 @@ struct Options {
     DWORD limitMs = display::kDefaultLimitMs;  // POCKMARK_LIMIT_MS
     std::string desktopPath;      // POCKMARK_DESKTOP
     std::string inputScript;      // a script given as text (tests); used when inputPath is empty
+    // The program covers the whole screen; else a real display shows its
+    // top-level windows as windows of the user's desktop.
+    bool wholeScreen = true;
     // What a headless run does when it has not ended in time; by default it
     // says so and exits with 124.
     std::function<void()> onTimeout;

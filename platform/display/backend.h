@@ -10,6 +10,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace display {
 
@@ -22,7 +23,9 @@ struct InputEvent {
         KeyUp,
         ItemClick,   // a click on control `item` (part `part`) of the active dialog
         Shot,        // write the screen to the file named `part`
-        CloseRequest,  // the window system asks to close the program's window (a window manager's close)
+        CloseRequest,  // the window system asks to close `window` (a window manager's close; 0: the active one)
+        Activated,     // the window manager gave `window` the keyboard focus; 0: another program has it
+        Moved,         // the window manager moved `window`: x, y is its new top left on the screen
     };
     enum Button { Left = 0, Right = 1, Middle = 2 };
 
@@ -40,6 +43,18 @@ struct InputEvent {
     std::string part;
     // A move made by SetCursorPos: the cursor is already there, the windows are told.
     bool fromCursor = false;
+    HWND window = 0;
+};
+
+// A shown top-level window, as a backend that gives each one a window of its
+// own on the user's desktop needs it.
+struct TopLevelWindow {
+    HWND handle = 0;
+    gdi::Rect rect;     // on the screen
+    std::string title;
+    HWND owner = 0;     // shown above its owner, and named to the window manager as its dialog
+    gdi::Rect caption;  // where a press moves the window, relative to its top left; empty for none
+    bool operator==(const TopLevelWindow&) const = default;
 };
 
 class Backend : public gdi::Screen, public kernel::Clock, public mmsystem::AudioDevice {
@@ -57,6 +72,13 @@ public:
     virtual void grabInput(bool grab) = 0;
     // The user is told that input was refused (MessageBeep).
     virtual void beep() = 0;
+
+    // Whether top-level windows are windows of their own on the user's desktop
+    // rather than parts of one screen that the program has to itself.
+    virtual bool showsWindows() const { return false; }
+    // The shown top-level windows, topmost first, and the active one: called
+    // before every wait, so that the desktop's windows match them.
+    virtual void arrange(const std::vector<TopLevelWindow>& /*fromTop*/, HWND /*active*/) {}
 
     // Where the cursor stands when the platform starts: the centre of the screen
     // unless the backend knows better.

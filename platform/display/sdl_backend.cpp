@@ -1,5 +1,7 @@
 #include "sdl_backend.h"
 
+#include "desktop_scale.h"
+
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
@@ -41,6 +43,14 @@ bool SdlSettingsFromEnvironment(SdlSettings& settings, std::string& error)
         }
         settings.pace = *parsed;
     }
+    if (const char* scale = std::getenv("POCKMARK_SCALE"); scale && *scale) {
+        settings.scale = ParseScale(scale);
+        if (!settings.scale) {
+            error = "POCKMARK_SCALE must be a whole number from 1 to " + std::to_string(kLargestScale) + ", not \"" +
+                    std::string(scale) + "\"";
+            return false;
+        }
+    }
     if (const char* window = std::getenv("XSCREENSAVER_WINDOW"); window && *window) {
         settings.foreignWindow = ParseWindowId(window);
         if (!settings.foreignWindow) {
@@ -63,6 +73,7 @@ bool SdlSettingsFromEnvironment(SdlSettings& settings, std::string& error)
 #include "sdl_bell.h"
 #include "sdl_canvas.h"
 #include "sdl_damage.h"
+#include "sdl_desktop_windows.h"
 #include "sdl_handles.h"
 #include "sdl_input.h"
 #include "x11_connection_watch.h"
@@ -200,8 +211,9 @@ gdi::Surface DesktopUnderXscreensaver(unsigned long window, int width, int heigh
 
 class SdlBackend final : public Backend {
 public:
-    SdlBackend(SdlSubsystem video, std::unique_ptr<SdlCanvas> canvas, gdi::Surface desktop, POINT pointer,
-               SdlSettings settings);
+    // Shows the screen in canvas, or each top-level window in one of windows.
+    SdlBackend(SdlSubsystem video, std::unique_ptr<SdlCanvas> canvas, std::unique_ptr<SdlDesktopWindows> windows,
+               gdi::Surface desktop, POINT pointer, SdlSettings settings);
     ~SdlBackend() override;
     SdlBackend(const SdlBackend&) = delete;
     SdlBackend& operator=(const SdlBackend&) = delete;
@@ -231,12 +243,19 @@ public:
     void beep() override
     {
         if (!lost_)
-            RingBell(canvas_->window());
+            RingBell(canvas_ ? canvas_->window() : windows_->any());
     }
     POINT initialCursor() override { return input_.position(); }
 
+    bool showsWindows() const override { return windows_ != nullptr; }
+    void arrange(const std::vector<TopLevelWindow>& fromTop, HWND active) override
+    {
+        if (windows_ && !lost_ && windows_->arrange(fromTop, active))
+            exposed_ = true;
+    }
+
 private:
-    bool dirty() const { return exposed_ || !damage_.empty(); }
+    bool dirty() const { return exposed_ || !damage_.empty() || (windows_ && windows_->needsShowing()); }
     std::chrono::microseconds untilNextFrame() const;
     void present();
     // Puts the screen into the window's framebuffer, where that can be drawn in.
@@ -250,11 +269,14 @@ private:
     void lost(bool connected);
     // Brings the window to the front with the keyboard focus, which SDL's grab needs.
     void takeFocus();
+    // Pointer events on a desktop window come in its own pixels: they are put in the screen's.
+    bool onScreen(SDL_Event& event) const;
     std::optional<InputEvent> waitWithoutDisplay(std::optional<DWORD> deadline);
 
     // Declared in the order they are made; released the other way round.
     SdlSubsystem video_;
     std::unique_ptr<SdlCanvas> canvas_;
+    std::unique_ptr<SdlDesktopWindows> windows_;
     gdi::Surface screen_;
     std::function<void()> onLost_;
     bool inputDelivered_;
@@ -275,24 +297,28 @@ private:
     std::optional<POINT> warped_;  // where the program last moved the pointer
 };
 
-SdlBackend::SdlBackend(SdlSubsystem video, std::unique_ptr<SdlCanvas> canvas, gdi::Surface desktop, POINT pointer,
+SdlBackend::SdlBackend(SdlSubsystem video, std::unique_ptr<SdlCanvas> canvas,
+                       std::unique_ptr<SdlDesktopWindows> windows, gdi::Surface desktop, POINT pointer,
                        SdlSettings settings)
     : video_(std::move(video)),
       canvas_(std::move(canvas)),
+      windows_(std::move(windows)),
       screen_(std::move(desktop)),
       onLost_(std::move(settings.onLost)),
       inputDelivered_(!settings.foreignWindow),
       start_(SDL_GetTicks64()),
-      pacer_(screen_.width(), screen_.height(), settings.pace, canvas_->refreshHz()),
+      // Pacing lets a person follow the saver's wipe; dialogs on the desktop are shown as they are drawn.
+      pacer_(screen_.width(), screen_.height(), canvas_ ? settings.pace : 0.0, canvas_ ? canvas_->refreshHz() : 0),
       input_(screen_.width(), screen_.height(), pointer.x, pointer.y),
       watch_([this] { lost(false); }),
-      keeper_(inputDelivered_ ? canvas_->window() : nullptr)
+      keeper_(inputDelivered_ && canvas_ ? canvas_->window() : nullptr)
 {
     // Keys come as key events, and what they type as SDL's text input.
     SDL_StartTextInput();
     if (inputDelivered_) {
         WatchRawKeys();
-        takeFocus();
+        if (canvas_)
+            takeFocus();
     }
     drawInWindow();
     damage_.add(screen_.bounds());
@@ -301,6 +327,8 @@ SdlBackend::SdlBackend(SdlSubsystem video, std::unique_ptr<SdlCanvas> canvas, gd
 
 void SdlBackend::drawInWindow()
 {
+    if (!canvas_)
+        return;
     gdi::Pixel* framebuffer = canvas_->framebuffer();
     if (!framebuffer || framebuffer == screen_.data())
         return;
@@ -315,7 +343,7 @@ SdlBackend::~SdlBackend()
     grabInput(false);
     // Where the program left the pointer, it stays: the last warp is made again
     // once nothing holds the pointer any more, before the window goes.
-    if (warped_ && !lost_) {
+    if (warped_ && !lost_ && canvas_) {
         SDL_WarpMouseInWindow(canvas_->window(), warped_->x, warped_->y);
         SDL_PumpEvents();
     }
@@ -367,6 +395,13 @@ void SdlBackend::present()
     // Frames are spaced from when each begins, so the time a frame takes to show is not added on.
     lastFrame_ = SteadyClock::now();
     gdi::FlushBatch();
+    if (windows_) {
+        windows_->show(screen_, damage_.rects());
+        damage_.clear();
+        exposed_ = false;
+        pacer_.shown();
+        return;
+    }
     canvas_->upload(screen_, damage_.rects());
     if (!canvas_->present(exposed_)) {
         // The window surface went (the window changed size): the screen takes
@@ -388,6 +423,9 @@ std::optional<InputEvent> SdlBackend::wait(std::optional<DWORD> deadline)
     for (;;) {
         if (lost_)
             return waitWithoutDisplay(deadline);
+        if (windows_)
+            if (std::optional<InputEvent> event = windows_->next())
+                return event;
         if (std::optional<InputEvent> event = input_.next())
             return event;
         if (std::exchange(closeAsked_, false))
@@ -421,14 +459,19 @@ std::optional<InputEvent> SdlBackend::wait(std::optional<DWORD> deadline)
     }
 }
 
-void SdlBackend::handle(const SDL_Event& event)
+void SdlBackend::handle(const SDL_Event& original)
 {
-    keeper_.handle(event);
+    keeper_.handle(original);
+    SDL_Event event = original;
     switch (event.type) {
     case SDL_QUIT:  // the session or the window system is ending
         lost(true);
         break;
     case SDL_WINDOWEVENT:
+        if (windows_) {  // each window for itself
+            windows_->handle(event.window);
+            break;
+        }
         switch (event.window.event) {
         case SDL_WINDOWEVENT_CLOSE:  // a window manager's close: the program decides
             closeAsked_ = true;
@@ -451,11 +494,34 @@ void SdlBackend::handle(const SDL_Event& event)
     case SDL_MOUSEMOTION:
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP:  // input, unless xscreensaver owns it
-        if (inputDelivered_)
+        if (inputDelivered_ && onScreen(event))
             input_.translate(event);
         break;
     default:  // nothing the platform needs
         break;
+    }
+}
+
+bool SdlBackend::onScreen(SDL_Event& event) const
+{
+    if (!windows_)
+        return true;
+    auto put = [&](Uint32 windowId, Sint32& x, Sint32& y) {
+        std::optional<POINT> at = windows_->toScreen(windowId, x, y);
+        if (at) {
+            x = at->x;
+            y = at->y;
+        }
+        return at.has_value();
+    };
+    switch (event.type) {
+    case SDL_MOUSEMOTION:
+        return put(event.motion.windowID, event.motion.x, event.motion.y);
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP:
+        return put(event.button.windowID, event.button.x, event.button.y);
+    default:  // keys and text go to the focus, wherever the pointer is
+        return true;
     }
 }
 
@@ -490,14 +556,19 @@ void SdlBackend::warpCursor(int x, int y)
     POINT at = input_.position();
     if (!inputDelivered_ || lost_ || (at.x == x && at.y == y))
         return;
-    SDL_WarpMouseInWindow(canvas_->window(), x, y);
+    if (canvas_) {
+        SDL_WarpMouseInWindow(canvas_->window(), x, y);
+    } else {
+        POINT on = windows_->toDesktop(x, y);
+        SDL_WarpMouseGlobal(on.x, on.y);
+    }
     input_.warped(x, y);
     warped_ = input_.position();
 }
 
 void SdlBackend::grabInput(bool grab)
 {
-    if (!inputDelivered_ || grab == grabbed_ || (grab && lost_))
+    if (!inputDelivered_ || !canvas_ || grab == grabbed_ || (grab && lost_))
         return;
     SDL_bool on = grab ? SDL_TRUE : SDL_FALSE;
     if (grab)
@@ -534,6 +605,24 @@ std::unique_ptr<Backend> OpenSdlBackend(SdlSettings settings, std::string& error
     }
     std::unique_ptr<SdlCanvas> canvas;
     gdi::Surface desktop;
+    if (!settings.wholeScreen && !settings.foreignWindow) {
+        std::optional<gdi::Rect> area = EveryMonitor(error);
+        if (!area || !SizeFits(area->width(), area->height(), error))
+            return nullptr;
+        int scale = settings.scale ? *settings.scale : DesktopScale();
+        // The screen under the windows is never in view: nothing is grabbed for it.
+        gdi::Surface screen(std::max(1, area->width() / scale), std::max(1, area->height() / scale));
+        auto windows = std::make_unique<SdlDesktopWindows>(*area, scale);
+        int x = 0;
+        int y = 0;
+        SDL_GetGlobalMouseState(&x, &y);
+        POINT pointer{static_cast<std::int16_t>(std::clamp((x - area->left) / scale, 0, screen.width() - 1)),
+                      static_cast<std::int16_t>(std::clamp((y - area->top) / scale, 0, screen.height() - 1))};
+        // Each window's own framebuffer (shared memory on X11), as for the saver's window.
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+        return std::make_unique<SdlBackend>(std::move(video), nullptr, std::move(windows), std::move(screen), pointer,
+                                            std::move(settings));
+    }
     if (settings.foreignWindow) {
         bool x11 = std::string_view(SDL_GetCurrentVideoDriver()) == "x11";
         if (x11 && !X11WindowUsable(*settings.foreignWindow, error))
@@ -556,7 +645,7 @@ std::unique_ptr<Backend> OpenSdlBackend(SdlSettings settings, std::string& error
     // The window is the screen, even where the window system made it another size than asked.
     desktop = Fitted(std::move(desktop), canvas->width(), canvas->height());
     POINT pointer = PointerOn(canvas->window());
-    return std::make_unique<SdlBackend>(std::move(video), std::move(canvas), std::move(desktop), pointer,
+    return std::make_unique<SdlBackend>(std::move(video), std::move(canvas), nullptr, std::move(desktop), pointer,
                                         std::move(settings));
 }
 

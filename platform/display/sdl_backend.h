@@ -1,6 +1,8 @@
 // The real display (POCKMARK_DISPLAY=sdl): one borderless window over every
 // monitor that shows the emulated screen, real keyboard and mouse, real time
-// and sound through SDL2.
+// and sound through SDL2. Outside the saver (wholeScreen off) each top-level
+// window is instead a window of its own on the user's desktop, scaled for the
+// screen's density (see sdl_desktop_windows.h).
 //
 // The screen starts as the desktop: on X11 the root window's pixels, read
 // before the window appears; elsewhere the picture POCKMARK_DESKTOP names, or
@@ -31,6 +33,10 @@ struct SdlSettings {
     std::string desktopPath;                      // POCKMARK_DESKTOP: the picture where no desktop can be grabbed
     double pace = kDefaultPace;                   // POCKMARK_PACE, screens per second; 0 = no pacing
     std::optional<unsigned long> foreignWindow;   // XSCREENSAVER_WINDOW
+    // The program covers every monitor with one window (the saver); else each
+    // top-level window is an ordinary window of the user's desktop.
+    bool wholeScreen = true;
+    std::optional<int> scale;                     // POCKMARK_SCALE; else from the display's density
     // Called when the display or the window goes away (the session ends, the
     // X connection breaks, the window is destroyed), after the input grab is
     // released and "pockmark: the display went away" is written to standard
@@ -53,7 +59,7 @@ std::optional<double> ParsePace(std::string_view text);
 // A window id in decimal or with 0x in hexadecimal, not 0; nothing otherwise.
 std::optional<unsigned long> ParseWindowId(std::string_view text);
 
-// Reads POCKMARK_PACE and XSCREENSAVER_WINDOW into settings; false, with a
+// Reads POCKMARK_PACE, POCKMARK_SCALE and XSCREENSAVER_WINDOW into settings; false, with a
 // one-line message, when one of them is malformed.
 bool SdlSettingsFromEnvironment(SdlSettings& settings, std::string& error);
 

@@ -697,6 +697,10 @@ BOOL sndPlaySound(LPCSTR sound, UINT flags);
 struct PLATFORMMODULE;  // made by the resource compiler from the .rc and .def
 
 struct PLATFORMSTART {
+    // Given by the caller: the program covers the whole screen (the saver
+    // running). Otherwise its top-level windows are ordinary windows of the
+    // user's desktop.
+    BOOL wholeScreen;
     HINSTANCE hInstance;
     HINSTANCE hPrevInstance;
     int nCmdShow;

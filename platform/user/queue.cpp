@@ -3,6 +3,7 @@
 #include "../kernel/clock.h"
 #include "../kernel/relay.h"
 #include "cursor.h"
+#include "desktop_windows.h"
 #include "focus.h"
 #include "hooks.h"
 #include "paint.h"
@@ -211,13 +212,26 @@ bool Translate(const display::InputEvent& event, MSG& msg)
     case Type::KeyUp:
         return TranslateKey(event, msg);
     case Type::CloseRequest: {
-        // As Close on the system menu: the active window decides, and may refuse.
-        HWND target = ActiveWindow();
-        if (!Find(target))
+        // As Close on the system menu of the window (by default the active
+        // one): it decides, and may refuse. A window that its dialog disables
+        // takes no command; its dialog comes forward instead.
+        HWND target = event.window ? event.window : ActiveWindow();
+        Window* window = Find(target);
+        if (!window || !window->visible())
             return false;
+        if (!window->enabled()) {
+            DesktopActivated(target);
+            return false;
+        }
         msg = MSG{target, WM_SYSCOMMAND, SC_CLOSE, 0, 0, POINT{}};
         return true;
     }
+    case Type::Activated:
+        DesktopActivated(event.window);
+        return false;
+    case Type::Moved:
+        DesktopMoved(event.window, event.x, event.y);
+        return false;
     case Type::ItemClick:
     case Type::Shot:
         return false;
@@ -322,6 +336,7 @@ bool NextMessage(MSG& msg, bool block, bool remove)
         }
         // Input that arrived while the program was busy goes before paint and timer messages.
         if (q.backend) {
+            ArrangeDesktopWindows();
             if (std::optional<display::InputEvent> event = q.backend->wait(kernel::Now())) {
                 q.input.push_back(*event);
                 continue;
@@ -334,6 +349,7 @@ bool NextMessage(MSG& msg, bool block, bool remove)
         std::optional<DWORD> deadline = NextTimerDue();
         if (!block)
             deadline = kernel::Now();
+        ArrangeDesktopWindows();
         std::optional<display::InputEvent> event = q.backend->wait(deadline);
         if (event)
             q.input.push_back(*event);

@@ -58,8 +58,10 @@ std::string Describe(const ScriptEvent& scripted)
         return text + "item " + std::to_string(e.item) + (e.part.empty() ? "" : " " + e.part);
     case Type::Shot:
         return text + "shot " + e.part;
-    case Type::CloseRequest:  // never scripted
-        return text + "close";
+    case Type::CloseRequest:  // the window manager's own: never scripted
+    case Type::Activated:
+    case Type::Moved:
+        return text + "window manager";
     }
     return text + "?";
 }
