@@ -2,6 +2,7 @@
 
 #include "../gdi/look.h"
 #include "focus.h"
+#include "paint.h"
 #include "queue.h"
 #include "window.h"
 
@@ -59,15 +60,18 @@ void ArrangeDesktopWindows()
 void DesktopActivated(HWND handle)
 {
     Window* window = Find(handle);
-    if (window && (!window->visible() || window->destroying))
+    if (handle && (!window || !window->visible() || window->destroying))
         return;
     if (window && !window->enabled()) {
         handle = EnabledPopup(handle);
         if (!(window = Find(handle)))
             return;
     }
-    if (window)
+    // A window that comes to the front paints again where others covered it.
+    if (window && ZOrder().front() != handle) {
         BringToTop(*window);
+        InvalidateWindow(*window, true);
+    }
     Activate(handle);
 }
 
