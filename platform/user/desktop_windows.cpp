@@ -80,6 +80,9 @@ void DesktopMoved(HWND handle, int x, int y)
     Window* window = Find(handle);
     if (!window || window->child() || (window->rect.left == x && window->rect.top == y))
         return;
+    // What the window covered may have changed since it showed (its owner's
+    // frame turned inactive): the windows under it paint again instead.
+    window->savedBits.reset();
     MoveWindow(handle, x, y, window->rect.width(), window->rect.height(), TRUE);
 }
 
