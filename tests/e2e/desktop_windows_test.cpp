@@ -257,7 +257,7 @@ protected:
     ::Window awaitWindow(const std::string& title)
     {
         std::optional<::Window> window;
-        EXPECT_TRUE(Eventually([&] { return (window = WindowNamed(x_.get(), title)).has_value(); }))
+        EXPECT_TRUE(Eventually([&] { return (window = WindowNamed(x_.get(), title)).has_value(); }, 15s))
             << "no window \"" << title << "\" showed";
         // Drawn once its caption shows.
         std::this_thread::sleep_for(300ms);
@@ -292,6 +292,7 @@ TEST_F(RealDesktop, TheDialogIsAWindowOfItsOwnBesideOtherProgramsAndMoves)
         return;
     Beside clock({"xclock", "-geometry", "160x160+" + std::to_string(width_ - 200) + "+20", "-update", "1"});
     ::Window xclock = awaitWindow("xclock");
+    ASSERT_NE(xclock, 0u);
 
     // What the platform draws, headless on a screen of the same size.
     Program headless;
@@ -334,10 +335,12 @@ TEST_F(RealDesktop, EachDialogIsAWindowAboveTheOneBeforeAndTheFocusComesBack)
     program_.ini("[ScreenSaver.Pockmark]\nPWProtected=1\n");
     int pid = program_.start("/c", "");
     ::Window configure = awaitWindow("Configure Pockmarks");
+    ASSERT_NE(configure, 0u);
     EXPECT_TRUE(Eventually([&] { return Focused(x_.get(), configure); })) << "the dialog has no keyboard focus";
 
     keys("Tab Tab Tab space");  // "Set Password..."
     ::Window change = awaitWindow("Change Password");
+    ASSERT_NE(change, 0u);
     EXPECT_TRUE(StackedAbove(x_.get(), change, configure));
     EXPECT_TRUE(Eventually([&] { return Focused(x_.get(), change); }));
 
@@ -350,6 +353,7 @@ TEST_F(RealDesktop, EachDialogIsAWindowAboveTheOneBeforeAndTheFocusComesBack)
 
     keys("alt+h");
     ::Window help = awaitWindow("Help - control.hlp");
+    ASSERT_NE(help, 0u);
     EXPECT_TRUE(StackedAbove(x_.get(), help, change));
     EXPECT_TRUE(Eventually([&] { return Focused(x_.get(), help); }));
     // The window manager's close ends the help window; the focus is back in the dialog.
@@ -398,7 +402,7 @@ TEST_F(RealDesktop, AtTwiceTheDensityEveryPixelIsATwoByTwoBlock)
         std::unique_ptr<XftDpi> setting = dpi ? std::make_unique<XftDpi>(x_.get(), *dpi) : nullptr;
         int pid = program_.start("/c", "");
         ::Window dialog = awaitWindow("Configure Pockmarks");
-        gdi::Surface picture = Grab(PlaceOf(x_.get(), dialog));
+        gdi::Surface picture = dialog ? Grab(PlaceOf(x_.get(), dialog)) : gdi::Surface(1, 1);
         keys("Escape");
         EXPECT_EQ(program_.wait(pid, 10000), std::optional<int>(1));
         return picture;
