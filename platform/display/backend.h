@@ -24,7 +24,7 @@ struct InputEvent {
         ItemClick,   // a click on control `item` (part `part`) of the active dialog
         Shot,        // write the screen to the file named `part`
         CloseRequest,  // the window system asks to close `window` (a window manager's close; 0: the active one)
-        Activated,     // the window manager gave `window` the keyboard focus; 0: another program has it
+        Activated,     // the window manager gave `window` the keyboard focus
         Moved,         // the window manager moved `window`: x, y is its new top left on the screen
     };
     enum Button { Left = 0, Right = 1, Middle = 2 };

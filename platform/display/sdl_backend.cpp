@@ -269,8 +269,9 @@ private:
     void lost(bool connected);
     // Brings the window to the front with the keyboard focus, which SDL's grab needs.
     void takeFocus();
-    // Pointer events on a desktop window come in its own pixels: they are put in the screen's.
-    bool onScreen(SDL_Event& event) const;
+    // Pointer events on a desktop window come in its own pixels: they are put
+    // in the screen's, and a drag on a caption becomes the window manager's move.
+    bool onScreen(SDL_Event& event);
     std::optional<InputEvent> waitWithoutDisplay(std::optional<DWORD> deadline);
 
     // Declared in the order they are made; released the other way round.
@@ -502,10 +503,11 @@ void SdlBackend::handle(const SDL_Event& original)
     }
 }
 
-bool SdlBackend::onScreen(SDL_Event& event) const
+bool SdlBackend::onScreen(SDL_Event& event)
 {
     if (!windows_)
         return true;
+    windows_->pointer(event);
     auto put = [&](Uint32 windowId, Sint32& x, Sint32& y) {
         std::optional<POINT> at = windows_->toScreen(windowId, x, y);
         if (at) {

@@ -2,8 +2,11 @@
 
 #include "sdl_desktop_windows.h"
 
+#include "x11_window_move.h"
+
 #include <algorithm>
 #include <cstddef>
+#include <cstdlib>
 #include <utility>
 
 namespace display {
@@ -36,13 +39,6 @@ SdlDesktopWindows::Shown* SdlDesktopWindows::findNative(Uint32 windowId) const
     return nullptr;
 }
 
-SDL_HitTestResult SdlDesktopWindows::HitTest(SDL_Window*, const SDL_Point* point, void* data)
-{
-    const Shown& shown = *static_cast<const Shown*>(data);
-    bool onCaption = shown.window.caption.contains(FloorDivide(point->x, shown.scale), FloorDivide(point->y, shown.scale));
-    return onCaption ? SDL_HITTEST_DRAGGABLE : SDL_HITTEST_NORMAL;
-}
-
 std::unique_ptr<SdlDesktopWindows::Shown> SdlDesktopWindows::make(const TopLevelWindow& window)
 {
     auto shown = std::make_unique<Shown>();
@@ -56,7 +52,6 @@ std::unique_ptr<SdlDesktopWindows::Shown> SdlDesktopWindows::make(const TopLevel
                                          SDL_WINDOW_BORDERLESS | SDL_WINDOW_HIDDEN));
     if (!shown->native)
         return nullptr;
-    SDL_SetWindowHitTest(shown->native.get(), &SdlDesktopWindows::HitTest, shown.get());
     // A dialog stays above its owner, and the window manager knows it as the owner's dialog.
     if (Shown* owner = find(window.owner))
         SDL_SetWindowModalFor(shown->native.get(), owner->native.get());
@@ -120,11 +115,13 @@ bool SdlDesktopWindows::arrange(const std::vector<TopLevelWindow>& fromTop, HWND
     before.clear();
     if (focused_ && !find(focused_))
         focused_ = 0;
-    // The window manager is asked once to focus the active window, and again
-    // only when its focus has changed since or it did not answer.
+    // The window manager is asked to focus the active window when the program
+    // activated another, or when it focused one of these windows that is not
+    // the active one (a dialog's owner). Another program's focus is left alone.
     Shown* wanted = find(active);
-    bool waiting = asked_ == active && std::chrono::steady_clock::now() - askedAt_ < kFocusAnswer;
-    if (wanted && active != focused_ && (asked_ != active || focusChanged_ || !waiting))
+    bool activated = active != arrangedActive_;
+    arrangedActive_ = active;
+    if (wanted && active != focused_ && (activated || (focused_ && focusChanged_)))
         focus(*wanted);
     return made;
 }
@@ -209,7 +206,6 @@ void SdlDesktopWindows::handle(const SDL_WindowEvent& event)
     case SDL_WINDOWEVENT_FOCUS_GAINED: {
         focused_ = handle;
         focusChanged_ = true;
-        lossPending_ = false;
         // While a window asked for is awaited, focus that lands elsewhere is the old state catching up.
         bool awaited = asked_ && std::chrono::steady_clock::now() - askedAt_ < kFocusAnswer;
         if (awaited && asked_ != handle)
@@ -220,12 +216,12 @@ void SdlDesktopWindows::handle(const SDL_WindowEvent& event)
         events_.push_back(activated);
         break;
     }
-    case SDL_WINDOWEVENT_FOCUS_LOST:  // to another program, unless one of these gains it with the same events
-        if (focused_ == handle) {
+    case SDL_WINDOWEVENT_FOCUS_LOST:
+        // The program stays active while another one has the focus: a window
+        // manager's own grabs (a move) take the focus away and give it back
+        // without always saying so.
+        if (focused_ == handle)
             focused_ = 0;
-            focusChanged_ = true;
-            lossPending_ = true;
-        }
         break;
     case SDL_WINDOWEVENT_CLOSE: {  // the window manager's close: as Close on the window's system menu
         InputEvent close{InputEvent::Type::CloseRequest};
@@ -240,13 +236,45 @@ void SdlDesktopWindows::handle(const SDL_WindowEvent& event)
 
 std::optional<InputEvent> SdlDesktopWindows::next()
 {
-    if (events_.empty() && std::exchange(lossPending_, false) && !focused_ && !asked_)
-        return InputEvent{InputEvent::Type::Activated};
     if (events_.empty())
         return std::nullopt;
     InputEvent event = events_.front();
     events_.pop_front();
     return event;
+}
+
+void SdlDesktopWindows::pointer(const SDL_Event& event)
+{
+    // Farther than this from the press, in the window's pixels, the press is a drag.
+    const int slop = 3 * scale_;
+    switch (event.type) {
+    case SDL_MOUSEBUTTONDOWN:
+        captionPress_.reset();
+        if (const Shown* shown = findNative(event.button.windowID); shown && event.button.button == SDL_BUTTON_LEFT &&
+            shown->window.caption.contains(FloorDivide(event.button.x, scale_), FloorDivide(event.button.y, scale_)))
+        {
+            int rootX = 0;
+            int rootY = 0;
+            SDL_GetGlobalMouseState(&rootX, &rootY);
+            captionPress_ = CaptionPress{event.button.windowID, event.button.x, event.button.y, rootX, rootY};
+        }
+        break;
+    case SDL_MOUSEBUTTONUP:
+        captionPress_.reset();
+        break;
+    case SDL_MOUSEMOTION:
+        if (captionPress_ && event.motion.windowID == captionPress_->windowId &&
+            (std::abs(event.motion.x - captionPress_->x) > slop || std::abs(event.motion.y - captionPress_->y) > slop)) {
+            const Shown* shown = findNative(captionPress_->windowId);
+            CaptionPress press = *std::exchange(captionPress_, std::nullopt);
+            if (!shown)
+                break;
+            StartWindowManagerMove(shown->native.get(), press.rootX, press.rootY);
+        }
+        break;
+    default:  // the wheel and the like
+        break;
+    }
 }
 
 std::optional<POINT> SdlDesktopWindows::toScreen(Uint32 windowId, int x, int y) const

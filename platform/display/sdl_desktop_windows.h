@@ -2,7 +2,7 @@
 // configuration outside the saver: each shows its part of the emulated
 // screen, every pixel as a square of scale x scale real pixels. The window
 // manager frames none of them (the Windows frame is drawn inside), but moves,
-// stacks and focuses them; a press on a caption starts its move.
+// stacks and focuses them; a drag on a caption is its move.
 //
 // The emulated screen is the desktop's area divided by the scale; a window at
 // (x, y) on it stands at area's top left + scale * (x, y) on the desktop.
@@ -29,7 +29,7 @@ public:
 
     // Makes, moves, retitles and destroys windows to match the shown
     // top-level windows, and asks the window manager to focus the active one
-    // when it has not. True when a new window needs the screen shown.
+    // when the program activated it. True when a new window needs the screen shown.
     bool arrange(const std::vector<TopLevelWindow>& fromTop, HWND active);
     // Shows the changed areas of the screen in the windows they fall in;
     // everything in windows that lost their contents or are new.
@@ -40,6 +40,10 @@ public:
     void handle(const SDL_WindowEvent& event);
     std::optional<InputEvent> next();
     bool needsShowing() const;
+
+    // Follows the left button: a press on a caption that then drags further
+    // than a click hands the window's move to the window manager.
+    void pointer(const SDL_Event& event);
 
     // A point of an SDL window as a point of the screen; nothing for a window not shown here.
     std::optional<POINT> toScreen(Uint32 windowId, int x, int y) const;
@@ -65,7 +69,6 @@ private:
     std::unique_ptr<Shown> make(const TopLevelWindow& window);
     void place(Shown& shown);
     void focus(Shown& shown);
-    static SDL_HitTestResult HitTest(SDL_Window* window, const SDL_Point* point, void* data);
 
     gdi::Rect area_;
     int scale_;
@@ -75,7 +78,15 @@ private:
     HWND asked_ = 0;    // the window last asked for, until the window manager answers
     std::chrono::steady_clock::time_point askedAt_{};
     bool focusChanged_ = false;  // since the last focus asked for
-    bool lossPending_ = false;   // the focus left, and no window here has it yet
+    HWND arrangedActive_ = 0;    // the active window of the last arrangement
+    struct CaptionPress {
+        Uint32 windowId;
+        int x;  // in the window
+        int y;
+        int rootX;  // on the screen
+        int rootY;
+    };
+    std::optional<CaptionPress> captionPress_;  // the left button went down on a caption and is still down
 };
 
 }  // namespace display

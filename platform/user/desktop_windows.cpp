@@ -60,15 +60,15 @@ void ArrangeDesktopWindows()
 void DesktopActivated(HWND handle)
 {
     Window* window = Find(handle);
-    if (handle && (!window || !window->visible() || window->destroying))
+    if (!window || !window->visible() || window->destroying)
         return;
-    if (window && !window->enabled()) {
+    if (!window->enabled()) {
         handle = EnabledPopup(handle);
         if (!(window = Find(handle)))
             return;
     }
     // A window that comes to the front paints again where others covered it.
-    if (window && ZOrder().front() != handle) {
+    if (ZOrder().front() != handle) {
         BringToTop(*window);
         InvalidateWindow(*window, true);
     }

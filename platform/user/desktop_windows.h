@@ -11,9 +11,9 @@ namespace user {
 // shown, where, in what order, and which one is active.
 void ArrangeDesktopWindows();
 
-// The window manager gave the window the keyboard focus (0: another program
-// has it). A window disabled by its dialog passes the activation on to that
-// dialog, which comes to the front, as a click on a disabled owner does in Windows.
+// The window manager gave the window the keyboard focus: it is activated. A
+// window disabled by its dialog passes the activation on to that dialog,
+// which comes to the front, as a click on a disabled owner does in Windows.
 void DesktopActivated(HWND window);
 // The window manager moved the window: it is moved there as by MoveWindow.
 void DesktopMoved(HWND window, int x, int y);

@@ -2,10 +2,10 @@
 // windows of their own on the user's desktop, as the program hears it.
 //
 // Windows: a click on a window that its dialog disables activates that
-// dialog and brings it to the front instead; another program taking the
-// focus deactivates the active window and tells the program it is no longer
-// active (WM_ACTIVATEAPP 0), and coming back tells it again; a moved window
-// hears WM_MOVE.
+// dialog and brings it to the front instead; a moved window hears WM_MOVE.
+// Where the platform differs, knowingly: another program taking the focus
+// leaves the program's active window active, since a window manager's own
+// grabs (a move) take the focus away and give it back without always saying so.
 #include "support/message_sequence.h"
 #include "support/session.h"
 #include "user/desktop_windows.h"
@@ -71,16 +71,15 @@ TEST_F(DesktopWindows, FocusOnADisabledOwnerActivatesItsDialogOnTop)
     EXPECT_EQ(GetActiveWindow(), dialog_);
 }
 
-TEST_F(DesktopWindows, AnotherProgramsFocusDeactivatesAndComingBackActivates)
+TEST_F(DesktopWindows, FocusOnAnotherWindowActivatesIt)
 {
-    user::DesktopActivated(0);
-    EXPECT_EQ(heard(), (std::vector<std::string>{"other WM_NCACTIVATE 0", "other WM_ACTIVATE WA_INACTIVE 0",
-                                                 "other WM_ACTIVATEAPP 0"}));
-    EXPECT_EQ(GetActiveWindow(), 0);
     user::DesktopActivated(dialog_);
-    EXPECT_EQ(heard(), (std::vector<std::string>{"dialog WM_ACTIVATEAPP 1", "dialog WM_NCACTIVATE 1",
-                                                 "dialog WM_ACTIVATE WA_ACTIVE 0"}));
-    EXPECT_EQ(GetActiveWindow(), dialog_);
+    EXPECT_EQ(heard(), (std::vector<std::string>{"other WM_NCACTIVATE 0", "other WM_ACTIVATE WA_INACTIVE dialog",
+                                                 "dialog WM_NCACTIVATE 1", "dialog WM_ACTIVATE WA_ACTIVE other"}));
+    user::DesktopActivated(other_);
+    EXPECT_EQ(heard(), (std::vector<std::string>{"dialog WM_NCACTIVATE 0", "dialog WM_ACTIVATE WA_INACTIVE other",
+                                                 "other WM_NCACTIVATE 1", "other WM_ACTIVATE WA_ACTIVE dialog"}));
+    EXPECT_EQ(GetActiveWindow(), other_);
 }
 
 TEST_F(DesktopWindows, FocusOnAnOwnerWithNoDialogLeftChangesNothing)
