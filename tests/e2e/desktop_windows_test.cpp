@@ -318,6 +318,12 @@ TEST_F(RealDesktop, TheDialogIsAWindowOfItsOwnBesideOtherProgramsAndMoves)
     ASSERT_EQ(std::system(("xdotool windowmove " + std::to_string(dialog) + " 300 200").c_str()), 0);
     ASSERT_TRUE(Eventually([&] { return PlaceOf(x_.get(), dialog).left == 300; })) << "the window did not move";
     std::this_thread::sleep_for(300ms);
+    // A drag on its caption moves it too, and the clicks after it count.
+    ASSERT_EQ(std::system("xdotool mousemove 400 210 mousedown 1 mousemove 430 230 sleep 0.3 mousemove 460 250 "
+                          "sleep 0.3 mouseup 1"),
+              0);
+    ASSERT_TRUE(Eventually([&] { return PlaceOf(x_.get(), dialog).left > 300; })) << "the drag did not move it";
+    std::this_thread::sleep_for(300ms);
     click(dialog, ItemCentre(15, 73, 25, 10));   // "On"
     click(dialog, ItemCentre(30, 104, 58, 10));  // "Enable Sound"
     click(dialog, ItemCentre(9, 125, 40, 14));   // OK
