@@ -64,4 +64,26 @@ std::vector<std::optional<char>> Cp1252FromUtf8(std::string_view utf8)
     return bytes;
 }
 
+std::string Utf8FromCp1252(std::string_view text)
+{
+    std::string utf8;
+    for (char byte : text) {
+        auto code = static_cast<std::uint8_t>(byte);
+        char32_t ch = code >= 0x80 && code < 0xA0 ? kHighControls[code - 0x80] : code;
+        if (ch == 0 && code != 0)
+            ch = 0xFFFD;
+        if (ch < 0x80) {
+            utf8 += static_cast<char>(ch);
+        } else if (ch < 0x800) {
+            utf8 += static_cast<char>(0xC0 | (ch >> 6));
+            utf8 += static_cast<char>(0x80 | (ch & 0x3F));
+        } else {
+            utf8 += static_cast<char>(0xE0 | (ch >> 12));
+            utf8 += static_cast<char>(0x80 | ((ch >> 6) & 0x3F));
+            utf8 += static_cast<char>(0x80 | (ch & 0x3F));
+        }
+    }
+    return utf8;
+}
+
 }  // namespace display

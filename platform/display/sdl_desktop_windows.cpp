@@ -2,6 +2,7 @@
 
 #include "sdl_desktop_windows.h"
 
+#include "code_page.h"
 #include "x11_window_move.h"
 
 #include <algorithm>
@@ -43,12 +44,11 @@ std::unique_ptr<SdlDesktopWindows::Shown> SdlDesktopWindows::make(const TopLevel
 {
     auto shown = std::make_unique<Shown>();
     shown->window = window;
-    shown->scale = scale_;
     shown->placed = toDesktop(window.rect.left, window.rect.top);
     int width = std::max(1, window.rect.width() * scale_);
     int height = std::max(1, window.rect.height() * scale_);
     // The window's own frame and caption are drawn in it: the window manager adds none.
-    shown->native.reset(SDL_CreateWindow(window.title.c_str(), shown->placed.x, shown->placed.y, width, height,
+    shown->native.reset(SDL_CreateWindow(Utf8FromCp1252(window.title).c_str(), shown->placed.x, shown->placed.y, width, height,
                                          SDL_WINDOW_BORDERLESS | SDL_WINDOW_HIDDEN));
     if (!shown->native)
         return nullptr;
@@ -99,7 +99,7 @@ bool SdlDesktopWindows::arrange(const std::vector<TopLevelWindow>& fromTop, HWND
             shown = std::move(*kept);
             before.erase(kept);
             if (shown->window.title != window->title)
-                SDL_SetWindowTitle(shown->native.get(), window->title.c_str());
+                SDL_SetWindowTitle(shown->native.get(), Utf8FromCp1252(window->title).c_str());
             bool moved = shown->window.rect != window->rect;
             shown->window = *window;
             if (moved)

@@ -59,7 +59,6 @@ private:
     struct Shown {
         TopLevelWindow window;
         SdlWindowPtr native;
-        int scale = 1;
         POINT placed{};  // where this program last put the window on the desktop
         bool whole = true;  // to be shown whole: new, resized or exposed
     };

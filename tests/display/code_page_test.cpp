@@ -66,5 +66,26 @@ TEST(CodePageTest, EveryCharacterOfTheCodePageComesBack)
     }
 }
 
+TEST(CodePageTest, CodePage1252BecomesUtf8)
+{
+    const std::pair<std::string, std::string> cases[] = {
+        {"Configure Pockmarks", "Configure Pockmarks"},
+        {"caf\xE9 \xA3\xFF", "caf\xC3\xA9 \xC2\xA3\xC3\xBF"},
+        {"\x80\x85\x93\x97", "\xE2\x82\xAC\xE2\x80\xA6\xE2\x80\x9C\xE2\x80\x94"},
+        {"\x81\x8D", "\xEF\xBF\xBD\xEF\xBF\xBD"},  // bytes the code page leaves empty
+        {"", ""},
+    };
+    for (const auto& [cp1252, utf8] : cases)
+        EXPECT_EQ(display::Utf8FromCp1252(cp1252), utf8) << cp1252;
+    // Every character of the code page goes there and back.
+    for (int byte = 0x20; byte <= 0xFF; ++byte) {
+        std::string one(1, static_cast<char>(byte));
+        std::string utf8 = display::Utf8FromCp1252(one);
+        if (utf8 != "\xEF\xBF\xBD") {
+            EXPECT_EQ(display::Cp1252FromUtf8(utf8), Bytes{static_cast<char>(byte)}) << "byte " << byte;
+        }
+    }
+}
+
 }  // namespace
 }  // namespace display_test
