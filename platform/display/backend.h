@@ -79,6 +79,9 @@ public:
     // The shown top-level windows, topmost first, and the active one: called
     // before every wait, so that the desktop's windows match them.
     virtual void arrange(const std::vector<TopLevelWindow>& /*fromTop*/, HWND /*active*/) {}
+    // The window manager moves the shown window from the keyboard (Move on
+    // its system menu), where the backend shows windows of their own.
+    virtual void moveFromKeyboard(HWND /*window*/) {}
 
     // Where the cursor stands when the platform starts: the centre of the screen
     // unless the backend knows better.

@@ -248,6 +248,11 @@ public:
     POINT initialCursor() override { return input_.position(); }
 
     bool showsWindows() const override { return windows_ != nullptr; }
+    void moveFromKeyboard(HWND window) override
+    {
+        if (windows_ && !lost_)
+            windows_->moveFromKeyboard(window);
+    }
     void arrange(const std::vector<TopLevelWindow>& fromTop, HWND active) override
     {
         if (windows_ && !lost_ && windows_->arrange(fromTop, active))

@@ -277,6 +277,12 @@ void SdlDesktopWindows::pointer(const SDL_Event& event)
     }
 }
 
+void SdlDesktopWindows::moveFromKeyboard(HWND handle)
+{
+    if (Shown* shown = find(handle))
+        StartWindowManagerKeyboardMove(shown->native.get());
+}
+
 std::optional<POINT> SdlDesktopWindows::toScreen(Uint32 windowId, int x, int y) const
 {
     const Shown* shown = findNative(windowId);

@@ -45,6 +45,9 @@ public:
     // than a click hands the window's move to the window manager.
     void pointer(const SDL_Event& event);
 
+    // The window manager moves the window with the arrow keys.
+    void moveFromKeyboard(HWND handle);
+
     // A point of an SDL window as a point of the screen; nothing for a window not shown here.
     std::optional<POINT> toScreen(Uint32 windowId, int x, int y) const;
     // A point of the screen on the desktop.

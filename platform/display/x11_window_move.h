@@ -10,5 +10,7 @@ namespace display {
 // it, as from a press at (x, y) on the screen; the window hears the button's
 // release. Where no window manager takes the request, nothing moves.
 void StartWindowManagerMove(SDL_Window* window, int x, int y);
+// Asks the window manager to move the window with the arrow keys.
+void StartWindowManagerKeyboardMove(SDL_Window* window);
 
 }  // namespace display

@@ -71,9 +71,16 @@ void RunSystemCommand(HWND hwnd, WPARAM wParam, LPARAM lParam)
         if (HWND target = SwitchTarget(hwnd, (wParam & kCommandMask) == SC_NEXTWINDOW))
             Activate(target);
         return;
+    case SC_MOVE:
+        // Windows of their own on the desktop are moved by the window manager,
+        // from the keyboard as Move does in Windows; on the saver's screen
+        // nothing moves.
+        if (display::Backend* backend = CurrentBackend(); backend && !Get(hwnd).child())
+            backend->moveFromKeyboard(hwnd);
+        return;
     default:
-        // There is no task list, and windows are not moved, sized, minimized
-        // or maximized from the system menu: those commands do nothing here.
+        // There is no task list, and windows are not sized, minimized or
+        // maximized from the system menu: those commands do nothing here.
         return;
     }
 }

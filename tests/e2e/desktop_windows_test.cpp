@@ -379,6 +379,25 @@ TEST_F(RealDesktop, EachDialogIsAWindowAboveTheOneBeforeAndTheFocusComesBack)
     EXPECT_NE(ini.find("Password=" + StoredForm("pq") + "\n"), std::string::npos) << ini;
 }
 
+TEST_F(RealDesktop, MoveOnTheSystemMenuMovesTheDialogWithTheArrowKeys)
+{
+    startWindowManager();
+    if (IsSkipped() || HasFatalFailure())
+        return;
+    int pid = program_.start("/c", "");
+    ::Window dialog = awaitWindow("Configure Pockmarks");
+    ASSERT_NE(dialog, 0u);
+    gdi::Rect before = PlaceOf(x_.get(), dialog);
+    click(dialog, {11, 11});  // the system-menu box
+    keys("m Right Right Down Return");
+    EXPECT_TRUE(Eventually([&] {
+        gdi::Rect now = PlaceOf(x_.get(), dialog);
+        return now.left > before.left && now.top > before.top;
+    })) << "the dialog did not move";
+    keys("Escape");
+    EXPECT_EQ(program_.wait(pid, 10000), std::optional<int>(1)) << "the moved dialog did not take its keys";
+}
+
 // Xft.dpi set as a desktop's settings do it, on the root's resources, for as long as it lives.
 class XftDpi {
 public:
