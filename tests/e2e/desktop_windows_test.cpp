@@ -16,6 +16,7 @@
 #include "support/x_server.h"
 
 #include <X11/Xatom.h>
+#include <fcntl.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -36,6 +37,10 @@ public:
     {
         pid_ = fork();
         if (pid_ == 0) {
+            // Its chatter (openbox's missing menu, xclock's fonts) is not the test's.
+            int quiet = open("/dev/null", O_WRONLY);
+            dup2(quiet, STDOUT_FILENO);
+            dup2(quiet, STDERR_FILENO);
             std::vector<char*> args;
             for (std::string& arg : argv)
                 args.push_back(arg.data());
@@ -252,6 +257,15 @@ protected:
                 XFree(data);
             return items == 1;
         })) << "openbox did not start";
+        // It names itself before it takes windows in: it is ready once a window of the test's own is shown through it.
+        ASSERT_TRUE(Eventually([&] {
+            ::Window probe = XCreateSimpleWindow(x_.get(), DefaultRootWindow(x_.get()), 0, 0, 10, 10, 0, 0, 0);
+            XMapWindow(x_.get(), probe);
+            bool managed = Eventually([&] { return TopOf(x_.get(), probe) != probe; }, 1s);
+            XDestroyWindow(x_.get(), probe);
+            XSync(x_.get(), False);
+            return managed;
+        })) << "openbox does not take windows in";
     }
 
     ::Window awaitWindow(const std::string& title)
