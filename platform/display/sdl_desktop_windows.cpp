@@ -154,9 +154,9 @@ void SdlDesktopWindows::show(const gdi::Surface& screen, const std::vector<gdi::
                 continue;
             row.resize(static_cast<std::size_t>(target.width()));
             for (int y = target.top; y < target.bottom; ++y) {
-                const gdi::Pixel* source = screen.row(rect.top + y / scale_) + rect.left;
+                const gdi::Pixel* source = screen.row(rect.top + y / scale_);
                 for (int x = target.left; x < target.right; ++x)
-                    row[static_cast<std::size_t>(x - target.left)] = source[x / scale_];
+                    row[static_cast<std::size_t>(x - target.left)] = source[rect.left + x / scale_];
                 auto* line = static_cast<Uint8*>(surface->pixels) + static_cast<std::ptrdiff_t>(y) * surface->pitch +
                              static_cast<std::ptrdiff_t>(target.left) * surface->format->BytesPerPixel;
                 SDL_ConvertPixels(target.width(), 1, SDL_PIXELFORMAT_RGB888, row.data(),
