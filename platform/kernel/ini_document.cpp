@@ -134,6 +134,10 @@ std::string Document::removing(const std::vector<Range>& ranges) const
         kept = range.second;
     }
     out += content_.substr(kept);
+    // A line that comes first only now would lose its first bytes if they are
+    // a byte-order mark's: a line end before it keeps it a line as it was.
+    if (!content_.starts_with(kByteOrderMark) && std::string_view(out).starts_with(kByteOrderMark))
+        out.insert(0, lineEnd_);
     return out;
 }
 

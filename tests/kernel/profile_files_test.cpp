@@ -197,6 +197,11 @@ TEST(ProfileFiles, AByteOrderMarkIsNoPartOfTheFirstSectionAndStays)
     // A mark later in the file is text like any other.
     windir.write("late.ini", "[S]\n" + kBom + "[T]\nK=1\n");
     EXPECT_EQ(GetPrivateProfileInt("T", "K", 5, "late.ini"), 5u);
+    // And stays so when what was before it goes: the section that follows keeps its key.
+    windir.write("moved.ini", "[S]\nK=1\n" + kBom + "[T]\n[T]\nK=2\n");
+    EXPECT_EQ(GetPrivateProfileInt("T", "K", 5, "moved.ini"), 2u);
+    ASSERT_EQ(WritePrivateProfileString("S", nullptr, nullptr, "moved.ini"), TRUE);
+    EXPECT_EQ(GetPrivateProfileInt("T", "K", 5, "moved.ini"), 2u) << windir.read("moved.ini").value_or("");
 }
 
 }  // namespace
