@@ -25,7 +25,6 @@ struct Trace {
     std::string path;
     std::deque<Line> lines;  // calls begun but not yet written
     long firstSlot = 0;      // slot number of lines.front()
-    int depth = 0;           // services entered and not left
     std::map<const void*, std::size_t> secrets;
     std::map<const void*, std::string> procNames;
 };
@@ -46,6 +45,7 @@ void Stop(Trace& t, int error)
         std::fprintf(stderr, "pockmark: cannot write the trace file %s: %s; the trace stops here\n", t.path.c_str(),
                      std::strerror(error));
     t.file = nullptr;
+    state::writing = false;
     t.lines.clear();
     t.firstSlot = 0;
 }
@@ -89,6 +89,7 @@ bool Open(const char* path, std::string* error)
     }
     State().file = file;
     State().path = path;
+    state::writing = true;
     return true;
 }
 
@@ -135,25 +136,17 @@ void ForgetSecrets() { State().secrets.clear(); }
 
 void NameProcedure(const void* address, const char* name) { State().procNames[address] = name; }
 
-bool InApp() { return State().depth == 0; }
-
-Call::Call(const char* name)
+void Call::begin(const char* name)
 {
     Trace& t = State();
-    bool outermost = t.depth == 0;
-    fromApp_ = outermost;
-    ++t.depth;
-    if (!outermost || !t.file)
-        return;
     slot_ = t.firstSlot + static_cast<long>(t.lines.size());
     t.lines.push_back(Line{std::to_string(Now()) + " " + name + "(", false});
 }
 
-Call::~Call()
+void Call::end()
 {
     Trace& t = State();
-    --t.depth;
-    if (!traced() || !t.file)
+    if (!t.file)
         return;
     long index = slot_ - t.firstSlot;
     if (index < 0 || index >= static_cast<long>(t.lines.size()))
@@ -178,12 +171,10 @@ void Call::separate()
     first_ = false;
 }
 
-Call& Call::num(long value)
+Call& Call::addNum(long value)
 {
-    if (traced()) {
-        separate();
-        args_ += std::to_string(value);
-    }
+    separate();
+    args_ += std::to_string(value);
     return *this;
 }
 
@@ -194,12 +185,10 @@ std::string Call::Hex(WORD handle)
     return buffer;
 }
 
-Call& Call::hex(WORD handle)
+Call& Call::addHex(WORD handle)
 {
-    if (traced()) {
-        separate();
-        args_ += Hex(handle);
-    }
+    separate();
+    args_ += Hex(handle);
     return *this;
 }
 
@@ -226,10 +215,8 @@ std::string Call::Quote(std::string_view text)
     return out + "\"";
 }
 
-Call& Call::text(LPCSTR value)
+Call& Call::addText(LPCSTR value)
 {
-    if (!traced())
-        return *this;
     if (value && IsSecret(value)) {
         secretArgument();
         return *this;
@@ -239,50 +226,41 @@ Call& Call::text(LPCSTR value)
     return *this;
 }
 
-Call& Call::text(LPCSTR value, int length)
+Call& Call::addText(LPCSTR value, int length)
 {
-    if (!traced())
-        return *this;
     if (!value || IsSecret(value) || length < 0)
-        return text(value);
+        return addText(value);
     std::string_view view(value);
     separate();
     args_ += Quote(view.substr(0, static_cast<std::size_t>(length)));
     return *this;
 }
 
-Call& Call::secret()
+Call& Call::addSecret()
 {
-    if (traced())
-        secretArgument();
+    secretArgument();
     return *this;
 }
 
-Call& Call::name(LPCSTR resourceName)
+Call& Call::addName(LPCSTR resourceName)
 {
-    if (!traced())
-        return *this;
     if (IS_INTRESOURCE(resourceName))
-        return num(static_cast<long>(reinterpret_cast<std::uintptr_t>(resourceName)));
-    return text(resourceName);
+        return addNum(static_cast<long>(reinterpret_cast<std::uintptr_t>(resourceName)));
+    return addText(resourceName);
 }
 
-Call& Call::point(const POINT& p)
+Call& Call::addPoint(const POINT& p)
 {
-    if (traced()) {
-        separate();
-        args_ += "{" + std::to_string(p.x) + ", " + std::to_string(p.y) + "}";
-    }
+    separate();
+    args_ += "{" + std::to_string(p.x) + ", " + std::to_string(p.y) + "}";
     return *this;
 }
 
-Call& Call::rect(const RECT& r)
+Call& Call::addRect(const RECT& r)
 {
-    if (traced()) {
-        separate();
-        args_ += "{" + std::to_string(r.left) + ", " + std::to_string(r.top) + ", " + std::to_string(r.right) +
-                 ", " + std::to_string(r.bottom) + "}";
-    }
+    separate();
+    args_ += "{" + std::to_string(r.left) + ", " + std::to_string(r.top) + ", " + std::to_string(r.right) + ", " +
+             std::to_string(r.bottom) + "}";
     return *this;
 }
 
@@ -295,21 +273,17 @@ std::string Call::ProcText(const void* address)
     return it == names.end() ? std::string("<proc>") : it->second;
 }
 
-Call& Call::proc(const void* address)
+Call& Call::addProc(const void* address)
 {
-    if (traced()) {
-        separate();
-        args_ += ProcText(address);
-    }
+    separate();
+    args_ += ProcText(address);
     return *this;
 }
 
-Call& Call::raw(std::string_view value)
+Call& Call::addRaw(std::string_view value)
 {
-    if (traced()) {
-        separate();
-        args_ += value;
-    }
+    separate();
+    args_ += value;
     return *this;
 }
 
@@ -326,12 +300,8 @@ void Call::retRaw(std::string_view value)
         result_ = value;
 }
 
-PlatformScope::PlatformScope() { ++State().depth; }
+AppCallback::AppCallback() : savedDepth_(state::depth) { state::depth = 0; }
 
-PlatformScope::~PlatformScope() { --State().depth; }
-
-AppCallback::AppCallback() : savedDepth_(State().depth) { State().depth = 0; }
-
-AppCallback::~AppCallback() { State().depth = savedDepth_; }
+AppCallback::~AppCallback() { state::depth = savedDepth_; }
 
 }  // namespace kernel::relay

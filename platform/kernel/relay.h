@@ -36,10 +36,26 @@ void ForgetSecrets();
 // The name an exported procedure is shown by (GetProcAddress, MakeProcInstance).
 void NameProcedure(const void* address, const char* name);
 
+// Read by every service on every call, so kept where the calls can read them
+// without a function call: with no trace written, a call costs a count.
+namespace state {
+inline int depth = 0;         // services entered and not left
+inline bool writing = false;  // a trace file is open
+}  // namespace state
+
 class Call {
 public:
-    explicit Call(const char* name);
-    ~Call();
+    explicit Call(const char* name) : fromApp_(state::depth++ == 0)
+    {
+        if (fromApp_ && state::writing)
+            begin(name);
+    }
+    ~Call()
+    {
+        --state::depth;
+        if (traced())
+            end();
+    }
     Call(const Call&) = delete;
     Call& operator=(const Call&) = delete;
 
@@ -49,16 +65,19 @@ public:
     bool fromApp() const { return fromApp_; }
 
     // Arguments, in order; each is a no-op unless traced.
-    Call& num(long value);
-    Call& hex(WORD handle);
-    Call& text(LPCSTR text);                 // quoted with C escapes; "***" when secret
-    Call& text(LPCSTR text, int length);     // at most length bytes
-    Call& secret();                          // "***"
-    Call& name(LPCSTR resourceName);         // a number or a text (MAKEINTRESOURCE)
-    Call& point(const POINT& point);
-    Call& rect(const RECT& rect);
-    Call& proc(const void* address);
-    Call& raw(std::string_view text);
+    Call& num(long value) { return traced() ? addNum(value) : *this; }
+    Call& hex(WORD handle) { return traced() ? addHex(handle) : *this; }
+    // Quoted with C escapes; "***" when secret.
+    Call& text(LPCSTR value) { return traced() ? addText(value) : *this; }
+    // At most length bytes.
+    Call& text(LPCSTR value, int length) { return traced() ? addText(value, length) : *this; }
+    Call& secret() { return traced() ? addSecret() : *this; }  // "***"
+    // A number or a text (MAKEINTRESOURCE).
+    Call& name(LPCSTR resourceName) { return traced() ? addName(resourceName) : *this; }
+    Call& point(const POINT& value) { return traced() ? addPoint(value) : *this; }
+    Call& rect(const RECT& value) { return traced() ? addRect(value) : *this; }
+    Call& proc(const void* address) { return traced() ? addProc(address) : *this; }
+    Call& raw(std::string_view value) { return traced() ? addRaw(value) : *this; }
 
     // Results: record and pass through. A number that a call with a password
     // among its arguments gives back (a length, a comparison) could tell
@@ -94,6 +113,19 @@ public:
 private:
     static constexpr std::string_view kSecret = "\"***\"";
 
+    // The traced halves of the calls above.
+    void begin(const char* name);
+    void end();
+    Call& addNum(long value);
+    Call& addHex(WORD handle);
+    Call& addText(LPCSTR value);
+    Call& addText(LPCSTR value, int length);
+    Call& addSecret();
+    Call& addName(LPCSTR resourceName);
+    Call& addPoint(const POINT& value);
+    Call& addRect(const RECT& value);
+    Call& addProc(const void* address);
+    Call& addRaw(std::string_view value);
     void separate();
     void secretArgument();
 
@@ -121,13 +153,13 @@ private:
 // that the services it uses stay out of the trace.
 class PlatformScope {
 public:
-    PlatformScope();
-    ~PlatformScope();
+    PlatformScope() { ++state::depth; }
+    ~PlatformScope() { --state::depth; }
     PlatformScope(const PlatformScope&) = delete;
     PlatformScope& operator=(const PlatformScope&) = delete;
 };
 
 // True while the saver's code runs (not inside a platform service).
-bool InApp();
+inline bool InApp() { return state::depth == 0; }
 
 }  // namespace kernel::relay
