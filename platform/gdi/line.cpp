@@ -1,8 +1,10 @@
 #include "line.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstddef>
 #include <cstdint>
+#include <utility>
 
 namespace gdi {
 
@@ -11,7 +13,12 @@ namespace {
 // The smallest integer not below a / b, for b > 0.
 long long CeilDiv(long long a, long long b) { return a / b + (a % b > 0 ? 1 : 0); }
 
-// What a walk set: how many pixels, and the first and last of them.
+// A long line's bounding box is mostly pixels that it leaves as they are, so
+// a walk reports what it set in pieces of at most this many pixels, each
+// with a box of its own: that is what the display uploads.
+constexpr long long kPiece = 16;
+
+// A piece of a walk: how many pixels it set, and the first and last of them.
 struct Walked {
     std::int64_t count = 0;
     int firstMajor = 0;
@@ -41,9 +48,10 @@ long long FirstWhere(long long low, long long high, Holds&& holds)
 // lies in [minorLow, minorHigh) are visited: the others cannot reach the
 // surface, and skipping them changes no pixel. plot(major, minor) says
 // whether it set the pixel; with `every` it always does, and is not asked.
-template <class Plot>
-Walked Walk(int major0, int minor0, long long dMajor, long long dMinor, int low, int high, int minorLow,
-            int minorHigh, bool every, Plot&& plot)
+// report(piece) is called for each piece of at most kPiece pixels set, in order.
+template <class Plot, class Report>
+void Walk(int major0, int minor0, long long dMajor, long long dMinor, int low, int high, int minorLow, int minorHigh,
+          bool every, Plot&& plot, Report&& report)
 {
     const long long steps = std::llabs(dMajor);
     const int direction = dMajor > 0 ? 1 : -1;
@@ -68,7 +76,7 @@ Walked Walk(int major0, int minor0, long long dMajor, long long dMinor, int low,
         first = from;
     }
     if (first >= last)
-        return Walked{};
+        return;
 
     // Kept as a quotient q and a remainder r = q * den - numerator, 0 <= r < den.
     const long long numerator = increment * first - steps;
@@ -87,24 +95,34 @@ Walked Walk(int major0, int minor0, long long dMajor, long long dMinor, int low,
         }
     };
     if (every) {
-        for (long long t = first; t < last; ++t, advance())
-            plot(major, static_cast<int>(minor0 + q));
-        return Walked{last - first, major0 + direction * static_cast<int>(first), static_cast<int>(minorAt(first)),
-                      major0 + direction * static_cast<int>(last - 1), static_cast<int>(minorAt(last - 1))};
+        for (long long start = first; start < last; start += kPiece) {
+            const long long end = std::min(start + kPiece, last);
+            Walked piece{end - start, major, static_cast<int>(minor0 + q)};
+            for (long long t = start; t < end; ++t, advance()) {
+                piece.lastMajor = major;
+                piece.lastMinor = static_cast<int>(minor0 + q);
+                plot(piece.lastMajor, piece.lastMinor);
+            }
+            report(piece);
+        }
+        return;
     }
-    Walked walked;
+    Walked piece;
     for (long long t = first; t < last; ++t, advance()) {
         const int minor = static_cast<int>(minor0 + q);
         if (!plot(major, minor))
             continue;
-        if (walked.count++ == 0) {
-            walked.firstMajor = major;
-            walked.firstMinor = minor;
+        if (piece.count++ == 0) {
+            piece.firstMajor = major;
+            piece.firstMinor = minor;
         }
-        walked.lastMajor = major;
-        walked.lastMinor = minor;
+        piece.lastMajor = major;
+        piece.lastMinor = minor;
+        if (piece.count == kPiece)
+            report(std::exchange(piece, Walked{}));
     }
-    return walked;
+    if (piece.count > 0)
+        report(piece);
 }
 
 }  // namespace
@@ -127,18 +145,19 @@ void DrawSegment(Painter& painter, Point from, Point to, Pixel value)
     };
     const Rect& limits = painter.limits();
     const bool xMajor = std::llabs(dx) >= std::llabs(dy);
-    const Walked walked =
-        xMajor ? Walk(from.x, from.y, dx, dy, limits.left, limits.right, limits.top, limits.bottom, plain, plot)
-               : Walk(from.y, from.x, dy, dx, limits.top, limits.bottom, limits.left, limits.right, plain,
-                      [&plot](int y, int x) { return plot(x, y); });
-    if (walked.count == 0)
-        return;
-    // The line is monotonic on both axes, so its first and last pixels set span the changed area.
-    const Point first = xMajor ? Point{walked.firstMajor, walked.firstMinor} : Point{walked.firstMinor, walked.firstMajor};
-    const Point last = xMajor ? Point{walked.lastMajor, walked.lastMinor} : Point{walked.lastMinor, walked.lastMajor};
-    painter.changed(Rect{std::min(first.x, last.x), std::min(first.y, last.y), std::max(first.x, last.x) + 1,
-                         std::max(first.y, last.y) + 1},
-                    walked.count);
+    // The line is monotonic on both axes, so a piece's first and last pixels span what it changed.
+    auto report = [&painter, xMajor](const Walked& piece) {
+        const Point first = xMajor ? Point{piece.firstMajor, piece.firstMinor} : Point{piece.firstMinor, piece.firstMajor};
+        const Point last = xMajor ? Point{piece.lastMajor, piece.lastMinor} : Point{piece.lastMinor, piece.lastMajor};
+        painter.changedApart(Rect{std::min(first.x, last.x), std::min(first.y, last.y), std::max(first.x, last.x) + 1,
+                                  std::max(first.y, last.y) + 1},
+                             piece.count);
+    };
+    if (xMajor)
+        Walk(from.x, from.y, dx, dy, limits.left, limits.right, limits.top, limits.bottom, plain, plot, report);
+    else
+        Walk(from.y, from.x, dy, dx, limits.top, limits.bottom, limits.left, limits.right, plain,
+             [&plot](int y, int x) { return plot(x, y); }, report);
 }
 
 }  // namespace gdi

@@ -69,6 +69,14 @@ public:
         damaged_.bottom = std::max(damaged_.bottom, area.bottom);
         drawnPixels_ += pixels;
     }
+    // Like changed, for an area reported to the display on its own instead of
+    // joining the box: a piece of a long line.
+    void changedApart(const Rect& area, std::int64_t pixels)
+    {
+        if (screen_)
+            screen_->damage(area);
+        drawnPixels_ += pixels;
+    }
     // Whether the clip is one rectangle, so that limits() says it all.
     bool plainClip() const { return plain_; }
     // Columns [left, right) of one row.

@@ -27,6 +27,15 @@ public:
 
     std::vector<gdi::Rect> damaged;
 
+    // Whether a damage report holds the pixel.
+    bool reported(int x, int y) const
+    {
+        for (const gdi::Rect& area : damaged)
+            if (area.contains(x, y))
+                return true;
+        return false;
+    }
+
 private:
     gdi::Surface surface_;
 };

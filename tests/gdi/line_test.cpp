@@ -1,5 +1,6 @@
 #include "gdi_fixture.h"
 
+#include <cstdint>
 #include <string>
 #include <tuple>
 
@@ -82,8 +83,9 @@ TEST_F(GdiTest, PolylineOfNPointsDrawsNMinusOneSegmentsWithoutTheLastPoint)
     const PixelSet expected = {{10, 10}, {11, 10}, {12, 10}, {13, 10}, {14, 10}, {14, 11},
                                {14, 12}, {14, 13}, {13, 13}, {12, 13}, {11, 13}};
     EXPECT_EQ(PixelsOf(pixels(), kBlack), expected);
-    ASSERT_EQ(screen.damaged.size(), 1u);
-    EXPECT_EQ(screen.damaged[0], (gdi::Rect{10, 10, 15, 14}));
+    // Each segment is damaged on its own: the square's inside is not.
+    const std::vector<gdi::Rect> segments = {{10, 10, 14, 11}, {14, 10, 15, 13}, {11, 13, 15, 14}};
+    EXPECT_EQ(screen.damaged, segments);
 }
 
 TEST_F(GdiTest, PolylineNeedsTwoPoints)
@@ -148,9 +150,17 @@ TEST_F(GdiTest, PolylineLeavingTheSurfaceKeepsItsOnScreenPixels)
             drawn += pixels().pixel(x, y) == kBlack;
         }
     EXPECT_GT(drawn, 100);
-    ASSERT_EQ(screen.damaged.size(), 1u);
-    const gdi::Rect damage = screen.damaged[0];
-    EXPECT_EQ(damage.intersected(pixels().bounds()), damage);
+    // Reported on the screen only, every pixel set among it, in pieces that
+    // keep near the line: a piece of n pixels has a box of at most n x n.
+    std::int64_t reportedArea = 0;
+    for (const gdi::Rect& damage : screen.damaged) {
+        EXPECT_EQ(damage.intersected(pixels().bounds()), damage);
+        reportedArea += static_cast<std::int64_t>(damage.width()) * damage.height();
+    }
+    for (int y = 0; y < kHeight; ++y)
+        for (int x = 0; x < kWidth; ++x)
+            EXPECT_TRUE(!(pixels().pixel(x, y) == kBlack) || screen.reported(x, y)) << x << "," << y;
+    EXPECT_LE(reportedArea, 16 * drawn);
 
     SelectObject(memory, old);
     DeleteObject(big);

@@ -44,11 +44,14 @@ class ExtremeTest : public GdiTest, public ::testing::WithParamInterface<Extreme
 TEST_P(ExtremeTest, StaysOnTheScreen)
 {
     EXPECT_TRUE(GetParam().call(dc));
-    EXPECT_LE(screen.damaged.size(), 1u);
     for (const gdi::Rect& damage : screen.damaged) {
         EXPECT_FALSE(damage.empty());
         EXPECT_EQ(damage.intersected(pixels().bounds()), damage);
     }
+    // Whatever changed is reported.
+    for (int y = 0; y < kHeight; ++y)
+        for (int x = 0; x < kWidth; ++x)
+            EXPECT_TRUE(!(pixels().pixel(x, y) != kWhite) || screen.reported(x, y)) << x << "," << y;
 }
 
 INSTANTIATE_TEST_SUITE_P(Calls, ExtremeTest, ::testing::ValuesIn(kExtremes),
