@@ -185,12 +185,12 @@ POINT PointerOn(SDL_Window* window)
 }
 
 // The desktop under area: the root window's pixels on X11, else the stand-in.
-gdi::Surface DesktopUnder(const gdi::Rect& area, const std::string& path)
+gdi::Surface DesktopUnder(const gdi::Rect& area, X11DesktopReader& reader, const std::string& path)
 {
     if (std::string_view(SDL_GetCurrentVideoDriver()) != "x11")
         return StandInDesktop(area.width(), area.height(), path);
     std::string error;
-    if (std::optional<gdi::Surface> grabbed = GrabX11Desktop(area, error))
+    if (std::optional<gdi::Surface> grabbed = reader.take(area, error))
         return std::move(*grabbed);
     std::fprintf(stderr, "pockmark: %s; showing %s instead\n", error.c_str(),
                  path.empty() ? "the default desktop" : path.c_str());
@@ -603,6 +603,10 @@ std::unique_ptr<Backend> OpenSdlBackend(SdlSettings settings, std::string& error
     SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
     // Closing the window is a request to the program, not the end of the session.
     SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
+    // The desktop is read while SDL starts.
+    std::optional<X11DesktopReader> reader;
+    if (!settings.foreignWindow)
+        reader.emplace();
     SdlSubsystem video(SDL_INIT_VIDEO);
     if (!video.started() || !ShowsAnything()) {
         error = "there is no X11 or Wayland display";
@@ -644,7 +648,7 @@ std::unique_ptr<Backend> OpenSdlBackend(SdlSettings settings, std::string& error
         if (!area || !SizeFits(area->width(), area->height(), error))
             return nullptr;
         // Read before the window is there to hide it.
-        desktop = DesktopUnder(*area, settings.desktopPath);
+        desktop = DesktopUnder(*area, *reader, settings.desktopPath);
         canvas = SdlCanvas::Cover(*area, error);
         if (!canvas)
             return nullptr;

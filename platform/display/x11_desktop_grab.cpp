@@ -7,9 +7,12 @@
 #include <X11/extensions/XShm.h>
 #include <sys/ipc.h>
 #include <sys/shm.h>
+#include <strings.h>
 
+#include <algorithm>
 #include <bit>
 #include <cstdint>
+#include <cstdlib>
 #include <memory>
 
 namespace display {
@@ -122,6 +125,59 @@ bool IsPlainRgb(const XImage& image)
            image.green_mask == 0xFF00 && image.blue_mask == 0xFF;
 }
 
+// The image's pixels into `into` of the picture, the image's top left at its top left.
+void Convert(XImage& image, const Visual& visual, gdi::Surface& picture, const gdi::Rect& into)
+{
+    if (!image.red_mask && !image.green_mask && !image.blue_mask) {
+        image.red_mask = visual.red_mask;
+        image.green_mask = visual.green_mask;
+        image.blue_mask = visual.blue_mask;
+    }
+    if (IsPlainRgb(image)) {
+        for (int y = 0; y < into.height(); ++y) {
+            const auto* in = reinterpret_cast<const std::uint32_t*>(image.data + static_cast<std::ptrdiff_t>(y) * image.bytes_per_line);
+            gdi::Pixel* row = picture.row(y + into.top) + into.left;
+            for (int x = 0; x < into.width(); ++x)
+                row[x] = in[x] & 0x00FFFFFF;
+        }
+        return;
+    }
+    const Channel red(image.red_mask);
+    const Channel green(image.green_mask);
+    const Channel blue(image.blue_mask);
+    for (int y = 0; y < into.height(); ++y) {
+        gdi::Pixel* row = picture.row(y + into.top) + into.left;
+        for (int x = 0; x < into.width(); ++x) {
+            unsigned long pixel = XGetPixel(&image, x, y);
+            row[x] = gdi::MakePixel(red.eightBit(pixel), green.eightBit(pixel), blue.eightBit(pixel));
+        }
+    }
+}
+
+// The whole root window of DISPLAY's default screen, on a connection of its
+// own. It asks nothing that could fail with a protocol error (an error trap
+// would swap the handler of the whole process, under other threads), so no
+// shared memory; nothing when the display or its colours do not do.
+std::optional<gdi::Surface> ReadRoot()
+{
+    X11DisplayPtr display(XOpenDisplay(nullptr));
+    if (!display)
+        return std::nullopt;
+    const int screen = DefaultScreen(display.get());
+    Visual* visual = DefaultVisual(display.get(), screen);
+    const int width = DisplayWidth(display.get(), screen);
+    const int height = DisplayHeight(display.get(), screen);
+    if (visual->c_class != TrueColor || width < 1 || height < 1)
+        return std::nullopt;
+    ImagePtr image(XGetImage(display.get(), RootWindow(display.get(), screen), 0, 0, static_cast<unsigned>(width),
+                             static_cast<unsigned>(height), AllPlanes, ZPixmap));
+    if (!image)
+        return std::nullopt;
+    gdi::Surface picture(width, height);
+    Convert(*image, *visual, picture, picture.bounds());
+    return picture;
+}
+
 }  // namespace
 
 std::optional<gdi::Surface> GrabX11Desktop(const gdi::Rect& area, std::string& error)
@@ -179,32 +235,42 @@ std::optional<gdi::Surface> GrabX11Drawable(Display* display, Drawable drawable,
         error = "the X server would not give the desktop's pixels";
         return std::nullopt;
     }
-    if (!image->red_mask && !image->green_mask && !image->blue_mask) {
-        image->red_mask = visual->red_mask;
-        image->green_mask = visual->green_mask;
-        image->blue_mask = visual->blue_mask;
-    }
-    const int offsetX = inside.left - area.left;
-    const int offsetY = inside.top - area.top;
-    if (IsPlainRgb(*image)) {
-        for (int y = 0; y < inside.height(); ++y) {
-            const auto* in = reinterpret_cast<const std::uint32_t*>(image->data + static_cast<std::ptrdiff_t>(y) * image->bytes_per_line);
-            gdi::Pixel* row = picture.row(y + offsetY) + offsetX;
-            for (int x = 0; x < inside.width(); ++x)
-                row[x] = in[x] & 0x00FFFFFF;
-        }
-        return picture;
-    }
-    const Channel red(image->red_mask);
-    const Channel green(image->green_mask);
-    const Channel blue(image->blue_mask);
-    for (int y = 0; y < inside.height(); ++y) {
-        gdi::Pixel* row = picture.row(y + offsetY) + offsetX;
-        for (int x = 0; x < inside.width(); ++x) {
-            unsigned long pixel = XGetPixel(image, x, y);
-            row[x] = gdi::MakePixel(red.eightBit(pixel), green.eightBit(pixel), blue.eightBit(pixel));
-        }
-    }
+    Convert(*image, *visual, picture, inside.translated(-area.left, -area.top));
+    return picture;
+}
+
+X11DesktopReader::X11DesktopReader()
+{
+    // Only where SDL may take its X11 driver: an X display is named, and no other driver asked for.
+    const char* display = std::getenv("DISPLAY");
+    const char* asked = std::getenv("SDL_VIDEODRIVER");
+    if (!display || !*display || (asked && *asked && strcasecmp(asked, "x11") != 0))
+        return;
+    // Xlib is used from two threads from here on (each on its own connection).
+    XInitThreads();
+    thread_ = std::thread([this] { root_ = ReadRoot(); });
+}
+
+X11DesktopReader::~X11DesktopReader()
+{
+    if (thread_.joinable())
+        thread_.join();
+}
+
+std::optional<gdi::Surface> X11DesktopReader::take(const gdi::Rect& area, std::string& error)
+{
+    if (thread_.joinable())
+        thread_.join();
+    if (!root_)
+        return GrabX11Desktop(area, error);
+    std::optional<gdi::Surface> root = std::move(root_);
+    root_.reset();
+    if (root->bounds() == area)
+        return root;
+    gdi::Surface picture(area.width(), area.height());
+    gdi::Rect inside = area.intersected(root->bounds());
+    for (int y = inside.top; y < inside.bottom && !inside.empty(); ++y)
+        std::copy(root->row(y) + inside.left, root->row(y) + inside.right, picture.row(y - area.top) + inside.left - area.left);
     return picture;
 }
 
@@ -218,6 +284,15 @@ std::optional<gdi::Surface> GrabX11Desktop(const gdi::Rect&, std::string& error)
 {
     error = "this build has no X11 support to grab the desktop with";
     return std::nullopt;
+}
+
+X11DesktopReader::X11DesktopReader() = default;
+
+X11DesktopReader::~X11DesktopReader() = default;
+
+std::optional<gdi::Surface> X11DesktopReader::take(const gdi::Rect& area, std::string& error)
+{
+    return GrabX11Desktop(area, error);
 }
 
 }  // namespace display

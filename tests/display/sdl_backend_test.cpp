@@ -24,6 +24,7 @@
 #include <cctype>
 #include <chrono>
 #include <cstdlib>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -129,21 +130,28 @@ TEST_F(RealDisplayTest, DesktopGrabGivesTheRootPixelsExactly)
         {-8, -4, 20, 10},
         {width_ + 5, 0, width_ + 9, 4},  // wholly beyond it
     };
-    for (const gdi::Rect& area : areas) {
-        std::string error;
-        std::optional<gdi::Surface> grabbed = display::GrabX11Desktop(area, error);
-        ASSERT_TRUE(grabbed.has_value()) << error;
-        ASSERT_EQ(grabbed->width(), area.width());
-        ASSERT_EQ(grabbed->height(), area.height());
-        int wrong = 0;
-        for (int y = 0; y < area.height(); ++y) {
-            for (int x = 0; x < area.width(); ++x) {
-                bool onScreen = pattern.bounds().contains(area.left + x, area.top + y);
-                gdi::Pixel expected = onScreen ? pattern.pixel(area.left + x, area.top + y) : 0;
-                wrong += grabbed->pixel(x, y) != expected;
+    // At once, and read on a thread of its own while the program starts.
+    const std::function<std::optional<gdi::Surface>(const gdi::Rect&, std::string&)> ways[] = {
+        display::GrabX11Desktop,
+        [](const gdi::Rect& area, std::string& error) { return display::X11DesktopReader().take(area, error); },
+    };
+    for (const auto& grab : ways) {
+        for (const gdi::Rect& area : areas) {
+            std::string error;
+            std::optional<gdi::Surface> grabbed = grab(area, error);
+            ASSERT_TRUE(grabbed.has_value()) << error;
+            ASSERT_EQ(grabbed->width(), area.width());
+            ASSERT_EQ(grabbed->height(), area.height());
+            int wrong = 0;
+            for (int y = 0; y < area.height(); ++y) {
+                for (int x = 0; x < area.width(); ++x) {
+                    bool onScreen = pattern.bounds().contains(area.left + x, area.top + y);
+                    gdi::Pixel expected = onScreen ? pattern.pixel(area.left + x, area.top + y) : 0;
+                    wrong += grabbed->pixel(x, y) != expected;
+                }
             }
+            EXPECT_EQ(wrong, 0) << "area " << area.left << "," << area.top << " - " << area.right << "," << area.bottom;
         }
-        EXPECT_EQ(wrong, 0) << "area " << area.left << "," << area.top << " - " << area.right << "," << area.bottom;
     }
 }
 
