@@ -28,6 +28,16 @@ void DamageList::add(const gdi::Rect& area)
     if (std::any_of(rects_.begin(), rects_.end(), [&](const gdi::Rect& kept) { return Contains(kept, area); }))
         return;
     std::erase_if(rects_, [&](const gdi::Rect& kept) { return Contains(area, kept); });
+    // Beside a kept rectangle or over it, with the two making a rectangle that
+    // holds little else (the wipe's rows and columns, one against the next):
+    // joined, one upload instead of two for hardly more pixels.
+    auto joins = [&](const gdi::Rect& kept) {
+        return (Area(Union(kept, area)) - Area(kept) - Area(area)) * 8 <= std::min(Area(kept), Area(area));
+    };
+    if (auto kept = std::find_if(rects_.begin(), rects_.end(), joins); kept != rects_.end()) {
+        *kept = Union(*kept, area);
+        return;
+    }
     if (rects_.size() < limit_) {
         rects_.push_back(area);
         return;

@@ -63,6 +63,9 @@ TEST(DamageListTest, KeepsEveryChangedPixelWithinItsLimit)
         {"a piece inside another adds nothing", 8, {{0, 0, 10, 10}, {2, 2, 5, 5}}, 1, 100},
         {"a piece around others takes their place", 8, {{2, 2, 5, 5}, {6, 6, 7, 7}, {0, 0, 10, 10}}, 1, 100},
         {"empty pieces are ignored", 8, {{5, 5, 5, 9}, {3, 3, 1, 1}}, 0, 0},
+        {"rows one under the other become one", 8, {{0, 0, 64, 1}, {1, 1, 64, 2}, {0, 2, 64, 3}}, 1, 192},
+        // Joined, they would make a box half of which nothing changed.
+        {"a line's pieces, corner to corner, stay apart", 8, {{0, 0, 16, 12}, {16, 12, 32, 24}}, 2, 384},
         // The frame's rows and columns stay thin rather than becoming the whole screen.
         {"a wipe frame", 32, WipeFrame(), 16, 4 * (64 + 48) * 2},
         {"more pieces than the limit", 6, ScatteredPoints(), 6, 64 * 48},
