@@ -169,12 +169,18 @@ std::optional<gdi::Surface> ReadRoot()
     const int height = DisplayHeight(display.get(), screen);
     if (visual->c_class != TrueColor || width < 1 || height < 1)
         return std::nullopt;
-    ImagePtr image(XGetImage(display.get(), RootWindow(display.get(), screen), 0, 0, static_cast<unsigned>(width),
-                             static_cast<unsigned>(height), AllPlanes, ZPixmap));
-    if (!image)
-        return std::nullopt;
     gdi::Surface picture(width, height);
-    Convert(*image, *visual, picture, picture.bounds());
+    // In bands, so that what comes through the connection is never a second
+    // (or, with the reply's own buffer, a third) copy of the whole screen.
+    constexpr int kBandRows = 64;
+    for (int top = 0; top < height; top += kBandRows) {
+        const int rows = std::min(kBandRows, height - top);
+        ImagePtr band(XGetImage(display.get(), RootWindow(display.get(), screen), 0, top,
+                                static_cast<unsigned>(width), static_cast<unsigned>(rows), AllPlanes, ZPixmap));
+        if (!band)
+            return std::nullopt;
+        Convert(*band, *visual, picture, gdi::Rect{0, top, width, top + rows});
+    }
     return picture;
 }
 

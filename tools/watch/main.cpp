@@ -6,11 +6,12 @@
 //   pockmark-watch [--move-at MS] -- PROGRAM [ARGS...]
 //
 // The first frame is the first drawing on the screen, once the program's
-// window is mapped, that covers at least half the screen. Half a second
-// after it the pointer moves by 10 pixels (the first report of a screen
-// saver only records where the pointer is), and MS after it (default 2500)
-// by 20 more; the exit time runs from that second move to the window's
-// unmapping. Prints one "name value" line per figure: drawing-when-moved
+// window is mapped, that covers at least half the screen. MS after it
+// (default 2500) the pointer moves by 20 pixels; the exit time runs from that
+// move to the window's unmapping. (The saver's window is told where the
+// pointer is when it appears; a saver that takes that first move only to
+// note where the pointer is gets another move a second later, and the exit
+// time runs from that one.) Prints one "name value" line per figure: drawing-when-moved
 // says whether the screen was being drawn on in the 60 ms before the move
 // (a wipe under way), peak-kb the program's peak memory just before it.
 #include <X11/Xlib.h>
@@ -94,7 +95,7 @@ int main(int argc, char** argv)
     std::optional<double> firstFrame;
     std::optional<Clock::time_point> moved;
     double lastDamage = 0;
-    bool recorded = false;
+    int moves = 0;
     bool wiping = false;
     long peak = 0;
     for (;;) {
@@ -124,15 +125,12 @@ int main(int argc, char** argv)
                 }
             }
         }
-        if (firstFrame && !recorded && MsSince(start) >= *firstFrame + 500) {
-            XWarpPointer(display, None, root, 0, 0, 0, 0, centreX + 10, centreY + 10);
-            XSync(display, False);
-            recorded = true;
-        }
-        if (firstFrame && recorded && !moved && MsSince(start) >= *firstFrame + std::max(moveAt, 650.0)) {
+        constexpr double kMoveAgainMs = 1000;
+        if (firstFrame && (moved ? MsSince(*moved) >= kMoveAgainMs : MsSince(start) >= *firstFrame + moveAt)) {
             peak = PeakKb(pid);
             wiping = MsSince(start) - lastDamage < 60;
-            XWarpPointer(display, None, root, 0, 0, 0, 0, centreX + 30, centreY + 30);
+            ++moves;
+            XWarpPointer(display, None, root, 0, 0, 0, 0, centreX + 20 * moves, centreY + 20 * moves);
             XSync(display, False);
             moved = Clock::now();
         }
