@@ -8,6 +8,7 @@
 #include <sys/ipc.h>
 #include <sys/shm.h>
 #include <strings.h>
+#include <xcb/xcb.h>
 
 #include <algorithm>
 #include <bit>
@@ -125,6 +126,18 @@ bool IsPlainRgb(const XImage& image)
            image.green_mask == 0xFF00 && image.blue_mask == 0xFF;
 }
 
+// Rows of 0x??RRGGBB words in this machine's byte order into `into` of the
+// picture, bar the top byte, the first row at its top left.
+void CopyPlainRows(const char* data, int bytesPerLine, gdi::Surface& picture, const gdi::Rect& into)
+{
+    for (int y = 0; y < into.height(); ++y) {
+        const auto* in = reinterpret_cast<const std::uint32_t*>(data + static_cast<std::ptrdiff_t>(y) * bytesPerLine);
+        gdi::Pixel* row = picture.row(y + into.top) + into.left;
+        for (int x = 0; x < into.width(); ++x)
+            row[x] = in[x] & 0x00FFFFFF;
+    }
+}
+
 // The image's pixels into `into` of the picture, the image's top left at its top left.
 void Convert(XImage& image, const Visual& visual, gdi::Surface& picture, const gdi::Rect& into)
 {
@@ -134,12 +147,7 @@ void Convert(XImage& image, const Visual& visual, gdi::Surface& picture, const g
         image.blue_mask = visual.blue_mask;
     }
     if (IsPlainRgb(image)) {
-        for (int y = 0; y < into.height(); ++y) {
-            const auto* in = reinterpret_cast<const std::uint32_t*>(image.data + static_cast<std::ptrdiff_t>(y) * image.bytes_per_line);
-            gdi::Pixel* row = picture.row(y + into.top) + into.left;
-            for (int x = 0; x < into.width(); ++x)
-                row[x] = in[x] & 0x00FFFFFF;
-        }
+        CopyPlainRows(image.data, image.bytes_per_line, picture, into);
         return;
     }
     const Channel red(image.red_mask);
@@ -154,32 +162,80 @@ void Convert(XImage& image, const Visual& visual, gdi::Surface& picture, const g
     }
 }
 
-// The whole root window of DISPLAY's default screen, on a connection of its
-// own. It asks nothing that could fail with a protocol error (an error trap
-// would swap the handler of the whole process, under other threads), so no
-// shared memory; nothing when the display or its colours do not do.
+struct DisconnectXcb {
+    void operator()(xcb_connection_t* connection) const { xcb_disconnect(connection); }
+};
+struct FreeReply {
+    void operator()(void* reply) const { std::free(reply); }
+};
+using ImageReplyPtr = std::unique_ptr<xcb_get_image_reply_t, FreeReply>;
+
+// Whether the screen's root pixels come as 0x??RRGGBB words in this
+// machine's byte order, rows one after the other.
+bool HasPlainRgbRoot(const xcb_setup_t& setup, const xcb_screen_t& screen)
+{
+    const int hostOrder = std::endian::native == std::endian::little ? XCB_IMAGE_ORDER_LSB_FIRST : XCB_IMAGE_ORDER_MSB_FIRST;
+    if (setup.image_byte_order != hostOrder)
+        return false;
+    bool words = false;
+    for (auto format = xcb_setup_pixmap_formats_iterator(&setup); format.rem; xcb_format_next(&format))
+        if (format.data->depth == screen.root_depth)
+            words = format.data->bits_per_pixel == 32 && format.data->scanline_pad == 32;
+    if (!words)
+        return false;
+    for (auto depth = xcb_screen_allowed_depths_iterator(&screen); depth.rem; xcb_depth_next(&depth))
+        for (auto visual = xcb_depth_visuals_iterator(depth.data); visual.rem; xcb_visualtype_next(&visual))
+            if (visual.data->visual_id == screen.root_visual)
+                return visual.data->_class == XCB_VISUAL_CLASS_TRUE_COLOR && visual.data->red_mask == 0xFF0000 &&
+                       visual.data->green_mask == 0xFF00 && visual.data->blue_mask == 0xFF;
+    return false;
+}
+
+// The whole root window of DISPLAY's screen, on an XCB connection of its
+// own, where it does not disturb the rest of the program: a failed request
+// comes back as its reply, not through Xlib's error handler, which belongs to
+// the whole process. Nothing when the display cannot be reached, a request
+// fails, or the pixels are not plain 0x??RRGGBB words (GrabX11Desktop knows
+// the other layouts).
 std::optional<gdi::Surface> ReadRoot()
 {
-    X11DisplayPtr display(XOpenDisplay(nullptr));
-    if (!display)
+    int screenNumber = 0;
+    std::unique_ptr<xcb_connection_t, DisconnectXcb> connection(xcb_connect(nullptr, &screenNumber));
+    if (xcb_connection_has_error(connection.get()))
         return std::nullopt;
-    const int screen = DefaultScreen(display.get());
-    Visual* visual = DefaultVisual(display.get(), screen);
-    const int width = DisplayWidth(display.get(), screen);
-    const int height = DisplayHeight(display.get(), screen);
-    if (visual->c_class != TrueColor || width < 1 || height < 1)
+    const xcb_setup_t* setup = xcb_get_setup(connection.get());
+    auto screens = xcb_setup_roots_iterator(setup);
+    for (int i = 0; i < screenNumber && screens.rem; ++i)
+        xcb_screen_next(&screens);
+    if (!screens.rem || !HasPlainRgbRoot(*setup, *screens.data))
+        return std::nullopt;
+    const xcb_screen_t& screen = *screens.data;
+    const int width = screen.width_in_pixels;
+    const int height = screen.height_in_pixels;
+    if (width < 1 || height < 1)
         return std::nullopt;
     gdi::Surface picture(width, height);
-    // In bands, so that what comes through the connection is never a second
-    // (or, with the reply's own buffer, a third) copy of the whole screen.
+    // In bands, the next asked for while one is taken in, so that what comes
+    // through the connection is never a second copy of the whole screen.
     constexpr int kBandRows = 64;
+    auto ask = [&](int top) {
+        return xcb_get_image(connection.get(), XCB_IMAGE_FORMAT_Z_PIXMAP, screen.root, 0, static_cast<std::int16_t>(top),
+                             static_cast<std::uint16_t>(width), static_cast<std::uint16_t>(std::min(kBandRows, height - top)),
+                             ~0u);
+    };
+    xcb_get_image_cookie_t next = ask(0);
     for (int top = 0; top < height; top += kBandRows) {
+        const xcb_get_image_cookie_t cookie = next;
+        if (top + kBandRows < height)
+            next = ask(top + kBandRows);
+        xcb_generic_error_t* failure = nullptr;
+        ImageReplyPtr band(xcb_get_image_reply(connection.get(), cookie, &failure));
+        std::free(failure);
         const int rows = std::min(kBandRows, height - top);
-        ImagePtr band(XGetImage(display.get(), RootWindow(display.get(), screen), 0, top,
-                                static_cast<unsigned>(width), static_cast<unsigned>(rows), AllPlanes, ZPixmap));
-        if (!band)
+        if (!band || xcb_get_image_data_length(band.get()) < rows * width * 4)
             return std::nullopt;
-        Convert(*band, *visual, picture, gdi::Rect{0, top, width, top + rows});
+        CopyPlainRows(reinterpret_cast<const char*>(xcb_get_image_data(band.get())), width * 4, picture,
+                      gdi::Rect{0, top, width, top + rows});
     }
     return picture;
 }
@@ -252,8 +308,6 @@ X11DesktopReader::X11DesktopReader()
     const char* asked = std::getenv("SDL_VIDEODRIVER");
     if (!display || !*display || (asked && *asked && strcasecmp(asked, "x11") != 0))
         return;
-    // Xlib is used from two threads from here on (each on its own connection).
-    XInitThreads();
     thread_ = std::thread([this] { root_ = ReadRoot(); });
 }
 
