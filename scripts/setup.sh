@@ -11,7 +11,7 @@ cd "$(dirname "$0")/.."
 
 packages=(build-essential cmake ninja-build pkg-config git
           libgtest-dev libgmock-dev libbenchmark-dev
-          libsdl2-dev libfreetype-dev libpng-dev libx11-dev libxinerama-dev libxfixes-dev libxext-dev libxdamage-dev
+          libsdl2-dev libfreetype-dev libpng-dev libx11-dev libxcb1-dev libxinerama-dev libxfixes-dev libxext-dev libxdamage-dev
           fonts-liberation fonts-dejavu-core
           xvfb xdotool x11-apps x11-utils xserver-xephyr openbox
           xscreensaver xscreensaver-data desktop-file-utils man-db
