@@ -133,7 +133,9 @@ bool HoldsInstanceName(const std::string& scope)
 TEST(XscreensaverHackEnd, TerminationReachesTheProgramAndClearsUp)
 {
     Program program;
-    program.executable(POCKMARK_HACK).env("POCKMARK_LIMIT_MS", "60000");
+    // A virtual day: the headless run must still be going when the signal
+    // comes (a virtual minute of holes and wipes can pass in 30 ms).
+    program.executable(POCKMARK_HACK).env("POCKMARK_LIMIT_MS", "86400000");
     int pid = program.start("--root --window-id 0x400001", "");
     const std::string scope = program.folder() + "/runtime/headless:640x480-0x400001";
     // Running once the program holds its previous-instance name.
