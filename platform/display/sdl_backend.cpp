@@ -603,9 +603,9 @@ std::unique_ptr<Backend> OpenSdlBackend(SdlSettings settings, std::string& error
     SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
     // Closing the window is a request to the program, not the end of the session.
     SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
-    // The desktop is read while SDL starts.
+    // The saver's desktop is read while SDL starts; windows on the desktop need none.
     std::optional<X11DesktopReader> reader;
-    if (!settings.foreignWindow)
+    if (!settings.foreignWindow && settings.wholeScreen)
         reader.emplace();
     SdlSubsystem video(SDL_INIT_VIDEO);
     if (!video.started() || !ShowsAnything()) {
