@@ -219,11 +219,7 @@ protected:
         ShowOnRoot(x_.get(), desktop_);
         XWarpPointer(x_.get(), None, DefaultRootWindow(x_.get()), 0, 0, 0, 0, width_ - 5, height_ - 5);
         XSync(x_.get(), False);
-        program_.env("POCKMARK_DISPLAY", "sdl")
-            .env("SDL_VIDEODRIVER", "x11")
-            .env("SDL_AUDIODRIVER", "dummy")
-            // SDL leaves its system libraries' buffers behind at exit; leaks are shown headless.
-            .env("ASAN_OPTIONS", "detect_leaks=0");
+        program_.onRealDisplay();
         // Windows come and go while the tests look through them: a window gone meanwhile is no fault.
         previousHandler_ = XSetErrorHandler([](Display*, XErrorEvent*) { return 0; });
     }

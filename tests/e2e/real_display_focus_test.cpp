@@ -42,12 +42,7 @@ protected:
         // The keys go to the window under the pointer.
         XWarpPointer(x_.get(), None, DefaultRootWindow(x_.get()), 0, 0, 0, 0, width_ / 2, height_ / 2);
         XSync(x_.get(), False);
-        program_.env("POCKMARK_DISPLAY", "sdl")
-            .env("SDL_VIDEODRIVER", "x11")
-            .env("SDL_AUDIODRIVER", "dummy")
-            .env("SDL_RENDER_DRIVER", "software")
-            // SDL leaves its system libraries' buffers behind at exit; leaks are shown headless.
-            .env("ASAN_OPTIONS", "detect_leaks=0");
+        program_.onRealDisplay();
     }
 
     // True once an active caption (navy) shows where the desktop has none.

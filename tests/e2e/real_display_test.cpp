@@ -39,12 +39,7 @@ protected:
         desktop_ = DesktopPicture(width_, height_);
         ShowOnRoot(x_.get(), desktop_);
         pointer(width_ / 2, height_ / 2);
-        program_.env("POCKMARK_DISPLAY", "sdl")
-            .env("SDL_VIDEODRIVER", "x11")
-            .env("SDL_AUDIODRIVER", "dummy")
-            .env("SDL_RENDER_DRIVER", "software")
-            // SDL leaves its system libraries' buffers behind at exit; leaks are shown headless.
-            .env("ASAN_OPTIONS", "detect_leaks=0");
+        program_.onRealDisplay();
     }
 
     void pointer(int x, int y)

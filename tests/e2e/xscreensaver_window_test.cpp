@@ -122,16 +122,6 @@ protected:
         ShowOnRoot(x_.get(), Distinctive(width_, height_));
     }
 
-    static void UseRealDisplay(Program& program)
-    {
-        program.env("POCKMARK_DISPLAY", "sdl")
-            .env("SDL_VIDEODRIVER", "x11")
-            .env("SDL_AUDIODRIVER", "dummy")
-            .env("SDL_RENDER_DRIVER", "software")
-            // SDL leaves its system libraries' buffers behind at exit; leaks are shown headless.
-            .env("ASAN_OPTIONS", "detect_leaks=0");
-    }
-
     // The screen over area once it looks like picture with holes in it, or
     // after a few seconds.
     Likeness HolesOn(const gdi::Surface& picture, const gdi::Rect& area, int seconds = 8)
@@ -194,7 +184,7 @@ TEST_P(InstalledHack, DrawsHolesIntoTheWindowItIsHanded)
     XSync(x, False);
 
     Program program;
-    UseRealDisplay(program);
+    program.onRealDisplay();
     program.executable(prefix + "/libexec/xscreensaver/pockmark-hack").env("XSCREENSAVER_WINDOW", Hex(window));
     int pid = program.start("--root --holes 9", "");
     Likeness seen = HolesOn(picture, area);

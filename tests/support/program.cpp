@@ -69,6 +69,16 @@ Program& Program::executable(const std::string& path)
     return *this;
 }
 
+Program& Program::onRealDisplay()
+{
+    return env("POCKMARK_DISPLAY", "sdl")
+        .env("SDL_VIDEODRIVER", "x11")
+        .env("SDL_AUDIODRIVER", "dummy")
+        .env("SDL_RENDER_DRIVER", "software")
+        // SDL leaves its system libraries' buffers behind at exit; leaks are shown headless.
+        .env("ASAN_OPTIONS", "detect_leaks=0");
+}
+
 Program& Program::env(const std::string& name, const std::string& value)
 {
     env_[name] = value;

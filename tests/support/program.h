@@ -33,6 +33,8 @@ public:
     Program& screen(int width, int height);
     Program& ticks(unsigned long ticks);
     Program& env(const std::string& name, const std::string& value);
+    // Runs on the real display (SDL on the X server that DISPLAY names), without sound.
+    Program& onRealDisplay();
     // Runs this instead of the pockmark program (a wrapper of it, say).
     Program& executable(const std::string& path);
     // control.ini before the run.
