@@ -1,5 +1,7 @@
 #include "desktop_scale.h"
 
+#include "../kernel/ini_line.h"
+
 #include <charconv>
 #include <cmath>
 
@@ -12,15 +14,6 @@ namespace display {
 namespace {
 
 constexpr double kPlainDpi = 96.0;
-
-std::string_view Trimmed(std::string_view text)
-{
-    while (!text.empty() && (text.front() == ' ' || text.front() == '\t'))
-        text.remove_prefix(1);
-    while (!text.empty() && (text.back() == ' ' || text.back() == '\t' || text.back() == '\r'))
-        text.remove_suffix(1);
-    return text;
-}
 
 // The density the X display gives: Xft.dpi, else its size in pixels and millimetres.
 std::optional<double> DisplayDpi()
@@ -56,9 +49,9 @@ std::optional<double> XftDpi(std::string_view resources)
         std::string_view line = resources.substr(0, end);
         resources = end == std::string_view::npos ? std::string_view{} : resources.substr(end + 1);
         std::size_t colon = line.find(':');
-        if (colon == std::string_view::npos || Trimmed(line.substr(0, colon)) != "Xft.dpi")
+        if (colon == std::string_view::npos || kernel::ini::Trim(line.substr(0, colon)) != "Xft.dpi")
             continue;
-        std::string_view value = Trimmed(line.substr(colon + 1));
+        std::string_view value = kernel::ini::Trim(line.substr(colon + 1));
         double dpi = 0;
         auto [last, failure] = std::from_chars(value.data(), value.data() + value.size(), dpi);
         if (failure == std::errc() && last == value.data() + value.size() && std::isfinite(dpi) && dpi > 0)

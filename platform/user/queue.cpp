@@ -334,7 +334,9 @@ bool NextMessage(MSG& msg, bool block, bool remove)
                 return Deliver(msg, remove);
             continue;
         }
-        // Input that arrived while the program was busy goes before paint and timer messages.
+        // Input that arrived while the program was busy goes before paint and
+        // timer messages. The desktop's windows are brought in line first;
+        // nothing between here and the wait below changes them.
         if (q.backend) {
             ArrangeDesktopWindows();
             if (std::optional<display::InputEvent> event = q.backend->wait(kernel::Now())) {
@@ -349,7 +351,6 @@ bool NextMessage(MSG& msg, bool block, bool remove)
         std::optional<DWORD> deadline = NextTimerDue();
         if (!block)
             deadline = kernel::Now();
-        ArrangeDesktopWindows();
         std::optional<display::InputEvent> event = q.backend->wait(deadline);
         if (event)
             q.input.push_back(*event);
