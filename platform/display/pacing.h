@@ -4,7 +4,7 @@
 //
 //     budget = screen width x height x pace / refresh rate
 //
-// and pace is in screens per second (POCKMARK_PACE, default 2; 0 turns
+// and pace is in screens per second (POCKMARK_PACE, default 3; 0 turns
 // pacing off). When the area drawn since the last frame reaches the budget,
 // the frame is shown, one refresh period after the one before at the
 // earliest, and drawing goes on only then.
@@ -12,7 +12,7 @@
 // The saver's wipe changes about 2.7 screens' worth of pixels on a 4:3
 // screen and 2.9 on a 16:9 one (its black-out paints the frame's rows and
 // columns, its restore the rings), whatever the resolution, so at the default
-// pace it takes about 1.3 s at 640 x 480 and 1.45 s at 1920 x 1080 or
+// pace it takes about 0.9 s at 640 x 480 and 1 s at 1920 x 1080 or
 // 3840 x 2160. A hole changes a few thousand pixels, less than one frame's
 // budget on any screen of 640 x 480 or more, so it is not slowed down.
 //
@@ -24,7 +24,7 @@
 
 namespace display {
 
-constexpr double kDefaultPace = 2.0;
+constexpr double kDefaultPace = 3.0;
 // Used when the display does not say its refresh rate.
 constexpr int kDefaultRefreshHz = 60;
 

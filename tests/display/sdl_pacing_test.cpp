@@ -144,8 +144,8 @@ TEST(PacerTest, WholeWipeTakesAboutASecondAtEveryResolution)
         for (int hz : {60, 144}) {
             Pacer pacer(s.w, s.h, display::kDefaultPace, hz);
             double seconds = WipeFrames(pacer, s.w, s.h) * (pacer.period().count() / 1e6);
-            EXPECT_GT(seconds, 0.9) << s.w << "x" << s.h << " at " << hz << " Hz";
-            EXPECT_LT(seconds, 1.6) << s.w << "x" << s.h << " at " << hz << " Hz";
+            EXPECT_GT(seconds, 0.85) << s.w << "x" << s.h << " at " << hz << " Hz";
+            EXPECT_LT(seconds, 1.15) << s.w << "x" << s.h << " at " << hz << " Hz";
         }
     }
 }
