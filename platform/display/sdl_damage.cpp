@@ -15,7 +15,12 @@ gdi::Rect Union(const gdi::Rect& a, const gdi::Rect& b)
                      std::max(a.bottom, b.bottom)};
 }
 
-bool Contains(const gdi::Rect& outer, const gdi::Rect& inner) { return outer.intersected(inner) == inner; }
+// For areas that are not empty.
+bool Contains(const gdi::Rect& outer, const gdi::Rect& inner)
+{
+    return outer.left <= inner.left && outer.top <= inner.top && inner.right <= outer.right &&
+           inner.bottom <= outer.bottom;
+}
 
 }  // namespace
 
@@ -25,17 +30,33 @@ void DamageList::add(const gdi::Rect& area)
 {
     if (area.empty())
         return;
-    if (std::any_of(rects_.begin(), rects_.end(), [&](const gdi::Rect& kept) { return Contains(kept, area); }))
-        return;
-    std::erase_if(rects_, [&](const gdi::Rect& kept) { return Contains(area, kept); });
     // Beside a kept rectangle or over it, with the two making a rectangle that
     // holds little else (the wipe's rows and columns, one against the next):
     // joined, one upload instead of two for hardly more pixels.
     auto joins = [&](const gdi::Rect& kept) {
         return (Area(Union(kept, area)) - Area(kept) - Area(area)) * 8 <= std::min(Area(kept), Area(area));
     };
-    if (auto kept = std::find_if(rects_.begin(), rects_.end(), joins); kept != rects_.end()) {
-        *kept = Union(*kept, area);
+    // One pass over the kept rectangles (a hole's cracks come as a hundred
+    // pieces): those inside the area go, and the first one it joins is found.
+    bool inside = false;
+    std::size_t joined = rects_.size();
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < rects_.size(); ++i) {
+        const gdi::Rect r = rects_[i];
+        if (!inside && Contains(area, r))
+            continue;
+        if (Contains(r, area))
+            inside = true;
+        else if (joined == rects_.size() && joins(r))
+            joined = kept;
+        rects_[kept++] = r;
+    }
+    const bool found = joined < kept;
+    rects_.resize(kept);
+    if (inside)
+        return;
+    if (found) {
+        rects_[joined] = Union(rects_[joined], area);
         return;
     }
     if (rects_.size() < limit_) {
