@@ -224,6 +224,11 @@ public:
     // Counted for the pace; when a frame's worth is drawn, it is shown.
     void drawn(std::int64_t pixels) override;
     bool batchesBlits() const override { return true; }
+    void willChange() override
+    {
+        if (canvas_ && !lost_)
+            canvas_->willChange();
+    }
 
     DWORD now() const override { return static_cast<DWORD>(SDL_GetTicks64() - start_); }
 
@@ -364,14 +369,17 @@ void SdlBackend::damage(const gdi::Rect& area)
 
 void SdlBackend::drawn(std::int64_t pixels)
 {
-    if (hurried_ || !pacer_.drawn(pixels))
+    if (hurried_ || !pacer_.drawn(pixels) || !dirty())
         return;
-    // Pacing is the display's own: whoever is waiting to end the saver need not wait for it.
+    std::this_thread::sleep_for(untilNextFrame());
+    // Pacing is the display's own: whoever is waiting to end the saver need
+    // not wait for it. Looking once the frame is due also takes in the
+    // server's report that it has the frame before.
     if (inputWaiting()) {
         hurried_ = true;
         return;
     }
-    catchUp();
+    present();
 }
 
 bool SdlBackend::inputWaiting() const

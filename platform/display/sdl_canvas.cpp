@@ -6,8 +6,8 @@
 
 namespace display {
 
-SdlCanvas::SdlCanvas(SdlWindowPtr window, int width, int height)
-    : window_(std::move(window)), width_(width), height_(height)
+SdlCanvas::SdlCanvas(SdlWindowPtr window, std::unique_ptr<X11ShmImage> image, int width, int height)
+    : image_(std::move(image)), window_(std::move(window)), width_(width), height_(height)
 {
 }
 
@@ -47,14 +47,17 @@ std::unique_ptr<SdlCanvas> SdlCanvas::Finish(SdlWindowPtr window, std::string& e
         error = "the saver's window has no size";
         return nullptr;
     }
-    // The display's own framebuffer (shared memory on X11), not one emulated
-    // through a GPU renderer, which would redraw the whole screen each frame.
-    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-    if (!SDL_GetWindowSurface(window.get())) {
-        error = "cannot draw in the saver's window: " + SdlError();
-        return nullptr;
+    std::unique_ptr<X11ShmImage> image = X11ShmImage::ForWindow(window.get(), width, height);
+    if (!image) {
+        // The display's own framebuffer, not one emulated through a GPU
+        // renderer, which would redraw the whole screen each frame.
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+        if (!SDL_GetWindowSurface(window.get())) {
+            error = "cannot draw in the saver's window: " + SdlError();
+            return nullptr;
+        }
     }
-    return std::unique_ptr<SdlCanvas>(new SdlCanvas(std::move(window), width, height));
+    return std::unique_ptr<SdlCanvas>(new SdlCanvas(std::move(window), std::move(image), width, height));
 }
 
 int SdlCanvas::refreshHz() const
@@ -68,6 +71,8 @@ int SdlCanvas::refreshHz() const
 
 gdi::Pixel* SdlCanvas::framebuffer()
 {
+    if (image_)
+        return image_->pixels();
     SDL_Surface* surface = SDL_GetWindowSurface(window_.get());
     if (!surface || surface->format->format != SDL_PIXELFORMAT_RGB888 || SDL_MUSTLOCK(surface) ||
         surface->w != width_ || surface->h != height_ || surface->pitch != width_ * static_cast<int>(sizeof(gdi::Pixel)))
@@ -78,14 +83,19 @@ gdi::Pixel* SdlCanvas::framebuffer()
 
 void SdlCanvas::upload(const gdi::Surface& screen, const std::vector<gdi::Rect>& areas)
 {
-    // Drawn in place: only which areas to show.
-    if (shown_ && screen.data() == shown_->pixels) {
+    // Drawn in place (always, in shared memory): only which areas to show.
+    if (image_ || (shown_ && screen.data() == shown_->pixels)) {
         gdi::Rect both = screen.bounds();
         for (const gdi::Rect& area : areas)
             if (gdi::Rect r = area.intersected(both); !r.empty())
-                pending_.push_back(SDL_Rect{r.left, r.top, r.width(), r.height()});
+                pending_.push_back(r);
         return;
     }
+    uploadToSurface(screen, areas);
+}
+
+void SdlCanvas::uploadToSurface(const gdi::Surface& screen, const std::vector<gdi::Rect>& areas)
+{
     SDL_Surface* surface = SDL_GetWindowSurface(window_.get());
     if (!surface)
         return;
@@ -104,7 +114,7 @@ void SdlCanvas::upload(const gdi::Surface& screen, const std::vector<gdi::Rect>&
                        static_cast<std::ptrdiff_t>(r.left) * surface->format->BytesPerPixel;
         SDL_ConvertPixels(r.width(), r.height(), SDL_PIXELFORMAT_RGB888, screen.row(r.top) + r.left, pitch,
                           surface->format->format, target, surface->pitch);
-        pending_.push_back(SDL_Rect{r.left, r.top, r.width(), r.height()});
+        pending_.push_back(r);
     }
     if (locked)
         SDL_UnlockSurface(surface);
@@ -112,11 +122,26 @@ void SdlCanvas::upload(const gdi::Surface& screen, const std::vector<gdi::Rect>&
 
 bool SdlCanvas::present(bool whole)
 {
+    if (image_) {
+        image_->show(whole ? std::vector<gdi::Rect>{gdi::Rect{0, 0, width_, height_}} : pending_);
+        pending_.clear();
+        return true;
+    }
+    return presentSurface(whole);
+}
+
+bool SdlCanvas::presentSurface(bool whole)
+{
     int shown = 0;
-    if (whole)
+    if (whole) {
         shown = SDL_UpdateWindowSurface(window_.get());
-    else if (!pending_.empty())
-        shown = SDL_UpdateWindowSurfaceRects(window_.get(), pending_.data(), static_cast<int>(pending_.size()));
+    } else if (!pending_.empty()) {
+        std::vector<SDL_Rect> rects;
+        rects.reserve(pending_.size());
+        for (const gdi::Rect& r : pending_)
+            rects.push_back(SDL_Rect{r.left, r.top, r.width(), r.height()});
+        shown = SDL_UpdateWindowSurfaceRects(window_.get(), rects.data(), static_cast<int>(rects.size()));
+    }
     pending_.clear();
     return shown == 0;
 }

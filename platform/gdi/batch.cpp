@@ -1,5 +1,7 @@
 #include "batch.h"
 
+#include "screen.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <utility>
@@ -87,7 +89,7 @@ public:
                 Pixel* row = target.row(y);
                 for (const Span& span : band.spans) {
                     if (!span.paint.source) {
-                        std::fill(row + span.left, row + span.right, span.paint.colour);
+                        FillPixels(row + span.left, span.right - span.left, span.paint.colour);
                         continue;
                     }
                     const Pixel* from = span.paint.source->row(y - span.paint.shiftY) + (span.left - span.paint.shiftX);
@@ -202,6 +204,8 @@ void FlushBatch()
     std::vector<Operation> operations;
     operations.swap(batch.operations);
     Surface& target = *batch.target;
+    if (Screen* screen = CurrentScreenUnflushed(); screen && &screen->surface() == &target)
+        screen->willChange();
     const std::int64_t whole = static_cast<std::int64_t>(target.width()) * target.height();
     Coverage coverage;
     bool resolved = true;

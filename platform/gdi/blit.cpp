@@ -57,7 +57,7 @@ bool PatternBlit(const gdi::DeviceContext& dc, int x, int y, int width, int heig
         for (int row = piece.top; row < piece.bottom; ++row) {
             gdi::Pixel* pixels = surface.row(row);
             if (action == Action::Fill)
-                std::fill(pixels + piece.left, pixels + piece.right, value);
+                gdi::FillPixels(pixels + piece.left, piece.width(), value);
             else
                 for (int column = piece.left; column < piece.right; ++column)
                     pixels[column] ^= 0x00FFFFFF;

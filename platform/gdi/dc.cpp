@@ -45,8 +45,12 @@ DeviceContext::~DeviceContext()
 
 Surface* DeviceContext::surface() const
 {
-    FlushBatch();
-    return surfaceUnflushed();
+    if (target_ == Target::Memory) {
+        FlushBatch();
+        return surfaceUnflushed();
+    }
+    Screen* screen = CurrentScreen();
+    return screen ? &screen->surface() : nullptr;
 }
 
 Surface* DeviceContext::surfaceUnflushed() const

@@ -25,8 +25,8 @@ public:
 
     Target target() const { return target_; }
     bool onScreen() const { return target_ != Target::Memory; }
-    // The pixels drawn on; null when there is no screen. Held-back
-    // operations are applied first.
+    // The pixels drawn on, ready to be written; null when there is no
+    // screen. Held-back operations are applied first.
     Surface* surface() const;
     // The same, leaving them pending: for batched drawing.
     Surface* surfaceUnflushed() const;

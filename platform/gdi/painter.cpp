@@ -19,8 +19,11 @@ Painter::Painter(const DeviceContext& dc, Access access)
     if (dc.onScreen())
         screen_ = CurrentScreenUnflushed();
     batched_ = access == Access::Batched && screen_ && screen_->batchesBlits();
-    if (!batched_)
+    if (!batched_) {
         FlushBatch();
+        if (screen_)
+            screen_->willChange();
+    }
     if (!surface_)
         return;
     // A DC's clip lies on its target; this holds even if the screen changed
@@ -52,7 +55,7 @@ void Painter::span(int y, int left, int right, Pixel value)
 {
     pieces(Rect{left, y, right, y + 1}, [&](const Rect& piece) {
         Pixel* row = surface_->row(y);
-        std::fill(row + piece.left, row + piece.right, value);
+        FillPixels(row + piece.left, piece.width(), value);
     });
 }
 

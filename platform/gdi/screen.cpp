@@ -17,6 +17,8 @@ void SetScreen(Screen* screen)
 Screen* CurrentScreen()
 {
     FlushBatch();
+    if (current)
+        current->willChange();
     return current;
 }
 

@@ -20,10 +20,14 @@ public:
     // Whether fills and copies onto this screen may be held back (see
     // batch.h); a screen that says so flushes before it reads its pixels.
     virtual bool batchesBlits() const { return false; }
+    // Pixels of the screen are about to be written. A display that shows
+    // straight from them first lets the server finish with the frame it was
+    // last sent, so that no frame shows part of the next.
+    virtual void willChange() {}
 };
 
-// The screen in force; null until the platform has started. Anything held
-// back for it is applied first.
+// The screen in force, ready to be written; null until the platform has
+// started. Anything held back for it is applied first.
 void SetScreen(Screen* screen);
 Screen* CurrentScreen();
 // The same, with held-back operations left pending: for batched drawing.

@@ -4,11 +4,26 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <vector>
 
 namespace gdi {
 
 using Pixel = std::uint32_t;
+
+// Sets count pixels from first to value. Black (any value whose four bytes
+// are alike) goes through memset, which writes many pixels a store: a run in
+// rows that are no longer in the caches (the wipe's columns) would otherwise
+// wait for memory a few pixels at a time.
+inline void FillPixels(Pixel* first, int count, Pixel value)
+{
+    if (count <= 0)
+        return;
+    if (value == (value & 0xFFu) * 0x01010101u)
+        std::memset(first, static_cast<int>(value & 0xFFu), static_cast<std::size_t>(count) * sizeof(Pixel));
+    else
+        std::fill(first, first + count, value);
+}
 
 constexpr Pixel MakePixel(int r, int g, int b)
 {
@@ -109,7 +124,7 @@ public:
         if (r.empty())
             return;
         for (int y = r.top; y < r.bottom; ++y)
-            std::fill(row(y) + r.left, row(y) + r.right, value);
+            FillPixels(row(y) + r.left, r.width(), value);
     }
 
     bool operator==(const Surface& other) const

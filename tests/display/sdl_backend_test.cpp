@@ -488,6 +488,64 @@ TEST_F(RealDisplayTest, ForeignWindowIsDrawnIntoWithoutInputOrGrab)
     XSync(x, False);
 }
 
+// The window's own pixels, whole (with alpha in a 32-bit window).
+gdi::Surface WindowPixels(Display* x, ::Window window, int width, int height)
+{
+    gdi::Surface pixels(width, height);
+    XImage* image = XGetImage(x, window, 0, 0, static_cast<unsigned>(width), static_cast<unsigned>(height),
+                              AllPlanes, ZPixmap);
+    if (!image)
+        return gdi::Surface();
+    for (int y = 0; y < height; ++y)
+        for (int px = 0; px < width; ++px)
+            pixels.setPixel(px, y, static_cast<gdi::Pixel>(XGetPixel(image, px, y)));
+    XDestroyImage(image);
+    return pixels;
+}
+
+// xscreensaver may hand a window of a visual with alpha, where the screen's
+// pixels (with nothing in the alpha byte) would be see-through: it is shown
+// converted, opaque and exact.
+TEST_F(RealDisplayTest, ForeignWindowOfAnotherDepthShowsTheScreenExactly)
+{
+    Display* x = x_.get();
+    XVisualInfo visual{};
+    if (!XMatchVisualInfo(x, DefaultScreen(x), 32, TrueColor, &visual))
+        GTEST_SKIP() << "the test server has no 32-bit visual";
+    XSetWindowAttributes attributes{};
+    attributes.colormap = XCreateColormap(x, root(), visual.visual, AllocNone);
+    ::Window window = XCreateWindow(x, root(), 40, 30, 240, 160, 0, 32, InputOutput, visual.visual,
+                                    CWColormap | CWBorderPixel | CWBackPixel, &attributes);
+    XMapWindow(x, window);
+    XSync(x, False);
+    {
+        std::unique_ptr<display::Backend> backend = open(window);
+        ASSERT_NE(backend, nullptr);
+        gdi::Surface& screen = backend->surface();
+        const gdi::Surface varied = VariedSurface(screen.width(), screen.height());
+        for (const gdi::Rect& area : {gdi::Rect{0, 0, 240, 160}, gdi::Rect{10, 20, 90, 70}}) {
+            for (int y = area.top; y < area.bottom; ++y)
+                for (int px = area.left; px < area.right; ++px)
+                    screen.setPixel(px, y, area.left == 0 ? gdi::MakePixel(0, 0, 128) : varied.pixel(px, y));
+            backend->damage(area);
+        }
+        gdi::Surface expected = screen;
+        for (int y = 0; y < expected.height(); ++y)
+            for (int px = 0; px < expected.width(); ++px)
+                expected.setPixel(px, y, expected.pixel(px, y) | 0xFF000000u);
+        settle(*backend);
+        gdi::Surface shown = WindowPixels(x, window, 240, 160);
+        for (int i = 0; i < 100 && !(shown == expected); ++i) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+            shown = WindowPixels(x, window, 240, 160);
+        }
+        EXPECT_TRUE(shown == expected) << "the window does not show the screen exactly";
+    }
+    XDestroyWindow(x, window);
+    XFreeColormap(x, attributes.colormap);
+    XSync(x, False);
+}
+
 }  // namespace
 }  // namespace display_test
 

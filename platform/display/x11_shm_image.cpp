@@ -1,0 +1,163 @@
+#include "x11_shm_image.h"
+
+#if defined(POCKMARK_HAVE_X11) && defined(POCKMARK_HAVE_SDL)
+
+#include "x11_connection.h"
+
+#include <SDL.h>
+#include <SDL_syswm.h>
+#include <X11/extensions/XShm.h>
+#include <sys/ipc.h>
+#include <sys/shm.h>
+
+#include <bit>
+#include <cstddef>
+
+namespace display {
+
+struct X11ShmImage::State {
+    Display* display = nullptr;
+    ::Window window = 0;
+    GC gc = nullptr;
+    XImage* image = nullptr;
+    XShmSegmentInfo segment{};
+    bool mapped = false;    // segment.shmaddr is ours
+    bool attached = false;  // the server has the segment too
+    // The serial of the last frame's final request, whose completion the
+    // server reports (an event that SDL reads and passes over); 0 before the
+    // first frame.
+    unsigned long lastFrame = 0;
+
+    ~State()
+    {
+        if (attached) {
+            XShmDetach(display, &segment);
+            XFlush(display);
+        }
+        if (image) {
+            image->data = nullptr;  // the segment's, not Xlib's to free
+            XDestroyImage(image);
+        }
+        if (mapped)
+            shmdt(segment.shmaddr);
+        if (gc)
+            XFreeGC(display, gc);
+    }
+};
+
+namespace {
+
+// Whether the image's pixels are laid out as the screen's: 32-bit words of
+// 0x00RRGGBB in this machine's byte order, rows one after the other. A
+// window of another depth (one with alpha, say) is shown through SDL, which
+// converts.
+bool LaidOutAsTheScreen(const XImage& image, int depth, int width)
+{
+    const int ownOrder = std::endian::native == std::endian::little ? LSBFirst : MSBFirst;
+    return depth == 24 && image.bits_per_pixel == 32 && image.byte_order == ownOrder &&
+           image.red_mask == 0xFF0000 && image.green_mask == 0x00FF00 && image.blue_mask == 0x0000FF &&
+           image.bytes_per_line == width * static_cast<int>(sizeof(gdi::Pixel));
+}
+
+}  // namespace
+
+X11ShmImage::X11ShmImage(std::unique_ptr<State> state) : state_(std::move(state)) {}
+X11ShmImage::~X11ShmImage() = default;
+
+std::unique_ptr<X11ShmImage> X11ShmImage::ForWindow(void* sdlWindow, int width, int height)
+{
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (!SDL_GetWindowWMInfo(static_cast<SDL_Window*>(sdlWindow), &info) || info.subsystem != SDL_SYSWM_X11)
+        return nullptr;
+    auto state = std::make_unique<State>();
+    state->display = info.info.x11.display;
+    state->window = info.info.x11.window;
+    Display* display = state->display;
+    if (!XShmQueryExtension(display))
+        return nullptr;
+    XWindowAttributes attributes{};
+    if (!XGetWindowAttributes(display, state->window, &attributes))
+        return nullptr;
+    state->image = XShmCreateImage(display, attributes.visual, static_cast<unsigned>(attributes.depth), ZPixmap,
+                                   nullptr, &state->segment, static_cast<unsigned>(width),
+                                   static_cast<unsigned>(height));
+    if (!state->image || !LaidOutAsTheScreen(*state->image, attributes.depth, width))
+        return nullptr;
+    const std::size_t bytes = static_cast<std::size_t>(state->image->bytes_per_line) * static_cast<std::size_t>(height);
+    state->segment.shmid = shmget(IPC_PRIVATE, bytes, IPC_CREAT | 0600);
+    if (state->segment.shmid < 0)
+        return nullptr;
+    state->segment.shmaddr = static_cast<char*>(shmat(state->segment.shmid, nullptr, 0));
+    state->mapped = state->segment.shmaddr != reinterpret_cast<char*>(-1);
+    if (state->mapped) {
+        state->image->data = state->segment.shmaddr;
+        state->segment.readOnly = True;
+        // A server on another machine cannot reach the segment, and says so.
+        X11ErrorTrap trap(display);
+        state->attached = XShmAttach(display, &state->segment) && !trap.failed();
+    }
+    // Marked for removal at once: it goes when the program and the server
+    // have both let go of it, however the program ends.
+    shmctl(state->segment.shmid, IPC_RMID, nullptr);
+    if (!state->attached)
+        return nullptr;
+    state->gc = XCreateGC(display, state->window, 0, nullptr);
+    if (!state->gc)
+        return nullptr;
+    return std::unique_ptr<X11ShmImage>(new X11ShmImage(std::move(state)));
+}
+
+gdi::Pixel* X11ShmImage::pixels() const { return reinterpret_cast<gdi::Pixel*>(state_->segment.shmaddr); }
+
+void X11ShmImage::show(const std::vector<gdi::Rect>& areas)
+{
+    State& s = *state_;
+    const gdi::Rect bounds{0, 0, s.image->width, s.image->height};
+    std::vector<gdi::Rect> sent;
+    sent.reserve(areas.size());
+    for (const gdi::Rect& area : areas)
+        if (gdi::Rect r = area.intersected(bounds); !r.empty())
+            sent.push_back(r);
+    if (sent.empty())
+        return;
+    for (const gdi::Rect& r : sent) {
+        const bool last = &r == &sent.back();
+        if (last)
+            s.lastFrame = NextRequest(s.display);
+        XShmPutImage(s.display, s.window, s.gc, s.image, r.left, r.top, r.left, r.top,
+                     static_cast<unsigned>(r.width()), static_cast<unsigned>(r.height()), last ? True : False);
+    }
+    XFlush(s.display);
+}
+
+void X11ShmImage::waitUntilTaken()
+{
+    State& s = *state_;
+    auto taken = [&] { return s.lastFrame == 0 || XLastKnownRequestProcessed(s.display) >= s.lastFrame; };
+    if (taken())
+        return;
+    // Whatever the server has said by now, without waiting for more.
+    XEventsQueued(s.display, QueuedAfterReading);
+    if (!taken())
+        XSync(s.display, False);
+}
+
+}  // namespace display
+
+#else  // no X11 or no SDL in this build: SDL's window surface, where there is one
+
+namespace display {
+
+struct X11ShmImage::State {};
+
+X11ShmImage::X11ShmImage(std::unique_ptr<State> state) : state_(std::move(state)) {}
+X11ShmImage::~X11ShmImage() = default;
+std::unique_ptr<X11ShmImage> X11ShmImage::ForWindow(void*, int, int) { return nullptr; }
+gdi::Pixel* X11ShmImage::pixels() const { return nullptr; }
+void X11ShmImage::show(const std::vector<gdi::Rect>&) {}
+void X11ShmImage::waitUntilTaken() {}
+
+}  // namespace display
+
+#endif
