@@ -13,10 +13,8 @@ namespace {
 // The smallest integer not below a / b, for b > 0.
 long long CeilDiv(long long a, long long b) { return a / b + (a % b > 0 ? 1 : 0); }
 
-// A long line's bounding box is mostly pixels that it leaves as they are, so
-// a walk reports what it set in pieces of at most this many pixels, each
-// with a box of its own: that is what the display uploads.
-constexpr long long kPiece = 16;
+// A walk reports what it set in pieces of at most this many pixels.
+constexpr long long kPiece = kDamagePiece;
 
 // A piece of a walk: how many pixels it set, and the first and last of them.
 struct Walked {

@@ -44,6 +44,8 @@ Painter::~Painter()
 {
     if (!screen_)
         return;
+    if (!piece_.empty())
+        screen_->damage(piece_);
     if (!damaged_.empty())
         screen_->damage(damaged_);
     if (drawnPixels_ > 0)

@@ -21,6 +21,11 @@ struct Point {
 // nearest end, so that no sum of coordinates, sizes and origins overflows.
 inline int Coord(int value) { return std::clamp(value, -32768, 32767); }
 
+// A long line's bounding box is mostly pixels that it leaves as they are, so
+// what a line sets is reported in pieces whose boxes are at most this many
+// pixels across: that is what the display uploads.
+constexpr int kDamagePiece = 16;
+
 class Painter {
 public:
     // Batched: the operation is a fill or a copy that may be held back (see
@@ -69,13 +74,26 @@ public:
         damaged_.bottom = std::max(damaged_.bottom, area.bottom);
         drawnPixels_ += pixels;
     }
-    // Like changed, for an area reported to the display on its own instead of
-    // joining the box: a piece of a long line.
+    // Like changed, for an area reported to the display apart from the box:
+    // a piece of a line. Pieces one after the other whose boxes together stay
+    // within kDamagePiece on each side (a crack's short jagged segments) are
+    // reported as one.
     void changedApart(const Rect& area, std::int64_t pixels)
     {
-        if (screen_)
-            screen_->damage(area);
         drawnPixels_ += pixels;
+        if (!screen_)
+            return;
+        const Rect joined = piece_.empty() ? area
+                                           : Rect{std::min(piece_.left, area.left), std::min(piece_.top, area.top),
+                                                  std::max(piece_.right, area.right),
+                                                  std::max(piece_.bottom, area.bottom)};
+        if (joined.width() <= kDamagePiece && joined.height() <= kDamagePiece) {
+            piece_ = joined;
+            return;
+        }
+        if (!piece_.empty())
+            screen_->damage(piece_);
+        piece_ = area;
     }
     // Whether the clip is one rectangle, so that limits() says it all.
     bool plainClip() const { return plain_; }
@@ -112,6 +130,7 @@ private:
     Rect damaged_{std::numeric_limits<int>::max(), std::numeric_limits<int>::max(), std::numeric_limits<int>::min(),
                   std::numeric_limits<int>::min()};
     std::int64_t drawnPixels_ = 0;
+    Rect piece_;  // the line's piece not yet reported
 };
 
 }  // namespace gdi

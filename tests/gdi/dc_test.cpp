@@ -131,8 +131,9 @@ TEST_F(GdiTest, EachScreenOperationReportsTheAreaItChanged)
     Polyline(dc, crack, 3);
     PatBlt(dc, 0, 47, 64, 1, BLACKNESS);
     SetPixel(dc, 63, 0, RGB(0, 0, 0));
+    // The crack's corner and the first 16 pixels down fit in one piece.
     const std::vector<gdi::Rect> expected = {
-        {40, 30, 52, 42}, {5, 5, 20, 6}, {20, 5, 21, 21}, {20, 21, 21, 30}, {0, 47, 64, 48}, {63, 0, 64, 1}};
+        {40, 30, 52, 42}, {5, 5, 21, 21}, {20, 21, 21, 30}, {0, 47, 64, 48}, {63, 0, 64, 1}};
     EXPECT_EQ(screen.damaged, expected);
     SelectObject(dc, old);
 }

@@ -1,8 +1,12 @@
 #include "gdi_fixture.h"
 
 #include <cstdint>
+#include <iterator>
+#include <optional>
 #include <string>
 #include <tuple>
+#include <utility>
+#include <vector>
 
 namespace gdi_test {
 namespace {
@@ -83,9 +87,49 @@ TEST_F(GdiTest, PolylineOfNPointsDrawsNMinusOneSegmentsWithoutTheLastPoint)
     const PixelSet expected = {{10, 10}, {11, 10}, {12, 10}, {13, 10}, {14, 10}, {14, 11},
                                {14, 12}, {14, 13}, {13, 13}, {12, 13}, {11, 13}};
     EXPECT_EQ(PixelsOf(pixels(), kBlack), expected);
-    // Each segment is damaged on its own: the square's inside is not.
-    const std::vector<gdi::Rect> segments = {{10, 10, 14, 11}, {14, 10, 15, 13}, {11, 13, 15, 14}};
-    EXPECT_EQ(screen.damaged, segments);
+    // So small a square is one piece.
+    EXPECT_EQ(screen.damaged, (std::vector<gdi::Rect>{{10, 10, 15, 14}}));
+}
+
+// What a polyline sets is reported in pieces of at most 16 x 16 that keep to
+// it: a large square's inside is not reported, and a crack of short jagged
+// segments comes as a few pieces, not one per segment.
+TEST_F(GdiTest, APolylineIsReportedInSmallPiecesAlongIt)
+{
+    const POINT square[] = {{4, 4}, {58, 4}, {58, 42}, {4, 42}, {4, 4}};
+    std::vector<POINT> zigzag;
+    for (int i = 0; i <= 30; ++i)
+        zigzag.push_back(POINT{static_cast<std::int16_t>(2 + 2 * i), static_cast<std::int16_t>(i % 2 ? 22 : 20)});
+    struct Case {
+        const char* what;
+        std::vector<POINT> points;
+        std::size_t mostPieces;
+        std::optional<std::pair<int, int>> notReported;
+    } cases[] = {
+        {"a large square", {std::begin(square), std::end(square)}, 14, std::pair{31, 23}},
+        {"a crack of 30 segments of 2 pixels", zigzag, 5, std::nullopt},
+    };
+    for (const Case& c : cases) {
+        PatBlt(dc, 0, 0, kWidth, kHeight, WHITENESS);
+        screen.damaged.clear();
+        EXPECT_TRUE(Polyline(dc, c.points.data(), static_cast<int>(c.points.size()))) << c.what;
+        EXPECT_LE(screen.damaged.size(), c.mostPieces) << c.what;
+        for (const gdi::Rect& piece : screen.damaged) {
+            EXPECT_LE(piece.width(), 16) << c.what;
+            EXPECT_LE(piece.height(), 16) << c.what;
+        }
+        int drawn = 0;
+        for (int y = 0; y < kHeight; ++y)
+            for (int x = 0; x < kWidth; ++x)
+                if (pixels().pixel(x, y) == kBlack) {
+                    ++drawn;
+                    EXPECT_TRUE(screen.reported(x, y)) << c.what << ": " << x << "," << y;
+                }
+        EXPECT_GT(drawn, 55) << c.what;
+        if (c.notReported) {
+            EXPECT_FALSE(screen.reported(c.notReported->first, c.notReported->second)) << c.what;
+        }
+    }
 }
 
 TEST_F(GdiTest, PolylineNeedsTwoPoints)
