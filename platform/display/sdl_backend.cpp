@@ -369,8 +369,15 @@ void SdlBackend::damage(const gdi::Rect& area)
 
 void SdlBackend::drawn(std::int64_t pixels)
 {
-    if (hurried_ || !pacer_.drawn(pixels) || !dirty())
+    if (hurried_ || !pacer_.drawn(pixels))
         return;
+    // A frame's worth of drawing that changed nothing (the wipe's black laid
+    // on black) needs no frame: what is held back is applied to find out.
+    gdi::FlushBatch();
+    if (!dirty()) {
+        pacer_.shown();
+        return;
+    }
     std::this_thread::sleep_for(untilNextFrame());
     // Pacing is the display's own: whoever is waiting to end the saver need
     // not wait for it. Looking once the frame is due also takes in the

@@ -2,6 +2,7 @@
 
 #include "screen.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <utility>
@@ -82,20 +83,42 @@ public:
 
     std::int64_t covered() const { return covered_; }
 
-    void apply(Surface& target) const
+    // Lays the final paint down, and calls changed(area) for the areas where
+    // it made a difference: a span's rows whose pixels already hold what it
+    // paints (the wipe's black laid on black) are left alone and not reported.
+    template <class Changed>
+    void apply(Surface& target, Changed&& changed) const
     {
-        for (const Band& band : bands_)
+        std::vector<int> firstRow;
+        std::vector<int> lastRow;
+        for (const Band& band : bands_) {
+            firstRow.assign(band.spans.size(), band.bottom);
+            lastRow.assign(band.spans.size(), band.top - 1);
             for (int y = band.top; y < band.bottom; ++y) {
                 Pixel* row = target.row(y);
-                for (const Span& span : band.spans) {
+                for (std::size_t i = 0; i < band.spans.size(); ++i) {
+                    const Span& span = band.spans[i];
+                    Pixel* to = row + span.left;
+                    const int count = span.right - span.left;
                     if (!span.paint.source) {
-                        FillPixels(row + span.left, span.right - span.left, span.paint.colour);
-                        continue;
+                        const Pixel colour = span.paint.colour;
+                        if (std::all_of(to, to + count, [colour](Pixel p) { return p == colour; }))
+                            continue;
+                        FillPixels(to, count, colour);
+                    } else {
+                        const Pixel* from = span.paint.source->row(y - span.paint.shiftY) + (span.left - span.paint.shiftX);
+                        if (std::equal(from, from + count, to))
+                            continue;
+                        std::copy(from, from + count, to);
                     }
-                    const Pixel* from = span.paint.source->row(y - span.paint.shiftY) + (span.left - span.paint.shiftX);
-                    std::copy(from, from + (span.right - span.left), row + span.left);
+                    firstRow[i] = std::min(firstRow[i], y);
+                    lastRow[i] = y;
                 }
             }
+            for (std::size_t i = 0; i < band.spans.size(); ++i)
+                if (firstRow[i] <= lastRow[i])
+                    changed(Rect{band.spans[i].left, firstRow[i], band.spans[i].right, lastRow[i] + 1});
+        }
     }
 
 private:
@@ -204,8 +227,17 @@ void FlushBatch()
     std::vector<Operation> operations;
     operations.swap(batch.operations);
     Surface& target = *batch.target;
-    if (Screen* screen = CurrentScreenUnflushed(); screen && &screen->surface() == &target)
+    Screen* screen = CurrentScreenUnflushed();
+    if (screen && &screen->surface() != &target)
+        screen = nullptr;
+    if (screen)
         screen->willChange();
+    // What changed is reported from here: the operations were held back
+    // without reporting, since what they change is known only now.
+    auto changed = [screen](const Rect& area) {
+        if (screen)
+            screen->damage(area);
+    };
     const std::int64_t whole = static_cast<std::int64_t>(target.width()) * target.height();
     Coverage coverage;
     bool resolved = true;
@@ -214,11 +246,14 @@ void FlushBatch()
             resolved = false;
             break;
         }
-    if (resolved)
-        coverage.apply(target);
-    else
-        for (const Operation& op : operations)
+    if (resolved) {
+        coverage.apply(target, changed);
+    } else {
+        for (const Operation& op : operations) {
             ApplyOne(target, op);
+            changed(op.area);
+        }
+    }
     operations.clear();
     if (batch.operations.empty())
         batch.operations.swap(operations);

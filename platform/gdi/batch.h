@@ -6,6 +6,8 @@
 // per rectangle.
 //
 // The pixels are those of applying the operations one by one, in order.
+// What changed is reported to the screen as the batch is applied, and only
+// that: a fill of pixels that already hold its colour reports nothing.
 // Whatever reads or writes pixels other than through a batched operation
 // flushes first: DeviceContext::surface(), CurrentScreen(), a Painter, the
 // end of a bitmap, and the display before it shows the screen.

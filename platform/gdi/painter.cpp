@@ -46,7 +46,8 @@ Painter::~Painter()
         return;
     if (!piece_.empty())
         screen_->damage(piece_);
-    if (!damaged_.empty())
+    // A held-back operation's changes are reported when the batch is applied.
+    if (!damaged_.empty() && !batched_)
         screen_->damage(damaged_);
     if (drawnPixels_ > 0)
         screen_->drawn(drawnPixels_);
