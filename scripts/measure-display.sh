@@ -25,6 +25,7 @@ hacks=/usr/libexec/xscreensaver
 [[ -x "$program" ]] || { echo "$0: $program is not built" >&2; exit 2; }
 [[ -x "$watch" ]] || { echo "$0: $watch is not built (it needs libxdamage-dev)" >&2; exit 2; }
 command -v Xvfb >/dev/null || { echo "$0: Xvfb is not installed (scripts/setup.sh installs it)" >&2; exit 2; }
+command -v xsetroot >/dev/null || { echo "$0: xsetroot is not installed (Debian: x11-xserver-utils)" >&2; exit 2; }
 for hack in decayscreen distort; do
     [[ -x "$hacks/$hack" ]] || { echo "$0: $hacks/$hack is missing (Debian: xscreensaver-data, xscreensaver-data-extra)" >&2; exit 2; }
 done
@@ -82,6 +83,9 @@ for size in "${sizes[@]}"; do
     Xvfb "$display" -screen 0 "${size}x24" -nolisten tcp -noreset >"$work/xvfb.log" 2>&1 &
     server=$!
     for _ in $(seq 50); do [[ -S "/tmp/.X11-unix/X$number" ]] && break; sleep 0.1; done
+    # A desktop of colour, not Xvfb's black: on black the wipe's black-out
+    # and restore would change nothing, and the saver would show no frames.
+    xsetroot -display "$display" -solid '#008080'
     sleep 1
     i0=$(ticks "$server"); sleep 10; i1=$(ticks "$server")
     idle=$(percent $((i1 - i0)) 10)

@@ -12,6 +12,7 @@ seconds=${2:-60}
 program="$build/pockmark"
 [[ -x "$program" ]] || { echo "$0: $program is not built" >&2; exit 2; }
 command -v Xvfb >/dev/null || { echo "$0: Xvfb is not installed (scripts/setup.sh installs it)" >&2; exit 2; }
+command -v xsetroot >/dev/null || { echo "$0: xsetroot is not installed (Debian: x11-xserver-utils)" >&2; exit 2; }
 
 work=$(mktemp -d)
 # The first display number from :90 up that no X server holds.
@@ -39,6 +40,8 @@ if ! kill -0 "$server" 2>/dev/null || [[ ! -S "/tmp/.X11-unix/X${display#:}" ]];
     server=
     exit 1
 fi
+# A desktop of colour, not Xvfb's black, on which the wipe would change nothing.
+xsetroot -display "$display" -solid '#008080'
 
 DISPLAY=$display SDL_AUDIODRIVER=dummy POCKMARK_WINDIR="$work" XDG_RUNTIME_DIR="$work" "$program" /s &
 saver=$!

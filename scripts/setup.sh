@@ -13,7 +13,7 @@ packages=(build-essential cmake ninja-build pkg-config git
           libgtest-dev libgmock-dev libbenchmark-dev
           libsdl2-dev libfreetype-dev libpng-dev libx11-dev libxcb1-dev libxinerama-dev libxfixes-dev libxext-dev libxdamage-dev
           fonts-liberation fonts-dejavu-core
-          xvfb xdotool x11-apps x11-utils xserver-xephyr openbox
+          xvfb xdotool x11-apps x11-utils x11-xserver-utils xserver-xephyr openbox
           xscreensaver xscreensaver-data desktop-file-utils man-db
           clang-14 libclang-rt-14-dev)
 missing=()
