@@ -31,7 +31,7 @@ cleanup() {
 }
 trap cleanup EXIT
 
-Xvfb "$display" -screen 0 1920x1080x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
+Xvfb "$display" -screen 0 1920x1080x24 -nolisten tcp -noreset >"$work/xvfb.log" 2>&1 &
 server=$!
 for _ in $(seq 50); do [[ -S "/tmp/.X11-unix/X${display#:}" ]] && break; sleep 0.1; done
 # Another server that took the number meanwhile would be measured on instead.
@@ -40,7 +40,8 @@ if ! kill -0 "$server" 2>/dev/null || [[ ! -S "/tmp/.X11-unix/X${display#:}" ]];
     server=
     exit 1
 fi
-# A desktop of colour, not Xvfb's black, on which the wipe would change nothing.
+# A desktop of colour, not Xvfb's black, on which the wipe would change nothing
+# (kept, since the server does not reset when xsetroot leaves).
 xsetroot -display "$display" -solid '#008080'
 
 DISPLAY=$display SDL_AUDIODRIVER=dummy POCKMARK_WINDIR="$work" XDG_RUNTIME_DIR="$work" "$program" /s &
