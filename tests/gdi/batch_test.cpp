@@ -4,7 +4,9 @@
 
 #include "gdi_fixture.h"
 
+#include <cstddef>
 #include <random>
+#include <vector>
 
 namespace gdi_test {
 namespace {
@@ -169,6 +171,63 @@ TEST(BatchTest, CopiesHeldBackFromABitmapThatGoesAwayKeepItsPixels)
         DeleteObject(picture);
         DeleteDC(other);
     });
+}
+
+// Held back, a fill or copy reports what it changed when it is applied, and
+// nothing more: laid over pixels that already hold its paint (the wipe's
+// black on black) it reports nothing, so that the display shows no frame.
+TEST(BatchTest, HeldBackDrawingReportsThePixelsItChangedAndNoOthers)
+{
+    constexpr int kWidth = 40;
+    constexpr int kHeight = 30;
+    struct Case {
+        const char* what;
+        gdi::Rect blackBefore;  // drawn straight into the screen first, unreported
+        bool copy;              // a copy of a white bitmap, else a fill with white
+        bool anyReport;
+    } cases[] = {
+        {"white over white", {}, false, false},
+        {"a copy of white over white", {}, true, false},
+        {"white over a black block", {10, 10, 15, 15}, false, true},
+        {"a copy of white over a black block", {30, 2, 33, 28}, true, true},
+    };
+    for (const Case& c : cases) {
+        BatchingScreen screen(kWidth, kHeight, kWhite);
+        screen.surface().fill(c.blackBefore, kBlack);
+        const gdi::Surface before = screen.surface();
+        gdi::SetScreen(&screen);
+        gdi::Startup();
+        HDC dc = CreateDC("DISPLAY", nullptr, nullptr, nullptr);
+        HDC memory = CreateCompatibleDC(dc);
+        HBITMAP bitmap = CreateCompatibleBitmap(dc, kWidth, kHeight);
+        SelectObject(memory, bitmap);
+        PatBlt(memory, 0, 0, kWidth, kHeight, WHITENESS);
+        if (c.copy)
+            BitBlt(dc, 0, 0, kWidth, kHeight, memory, 0, 0, SRCCOPY);
+        else
+            PatBlt(dc, 0, 0, kWidth, kHeight, WHITENESS);
+        gdi::FlushBatch();
+        const gdi::Surface after = screen.surface();
+        const std::vector<gdi::Rect> damaged = screen.damaged;
+        DeleteDC(memory);
+        DeleteObject(bitmap);
+        DeleteDC(dc);
+        gdi::Shutdown();
+        gdi::SetScreen(nullptr);
+
+        EXPECT_EQ(PixelsOf(after, kWhite).size(), static_cast<std::size_t>(kWidth * kHeight)) << c.what;
+        EXPECT_EQ(!damaged.empty(), c.anyReport) << c.what;
+        for (int y = 0; y < kHeight; ++y)
+            for (int x = 0; x < kWidth; ++x) {
+                if (!(before.pixel(x, y) == after.pixel(x, y))) {
+                    EXPECT_TRUE(screen.reported(x, y)) << c.what << ": (" << x << ", " << y << ") changed unreported";
+                }
+                // A report covers the changed rows of its span, no others.
+                if (y < c.blackBefore.top || y >= c.blackBefore.bottom) {
+                    EXPECT_FALSE(screen.reported(x, y)) << c.what << ": (" << x << ", " << y << ") reported unchanged";
+                }
+            }
+    }
 }
 
 }  // namespace
