@@ -9,12 +9,6 @@ namespace {
 
 std::int64_t Area(const gdi::Rect& r) { return static_cast<std::int64_t>(r.width()) * r.height(); }
 
-gdi::Rect Union(const gdi::Rect& a, const gdi::Rect& b)
-{
-    return gdi::Rect{std::min(a.left, b.left), std::min(a.top, b.top), std::max(a.right, b.right),
-                     std::max(a.bottom, b.bottom)};
-}
-
 // For areas that are not empty.
 bool Contains(const gdi::Rect& outer, const gdi::Rect& inner)
 {
@@ -34,7 +28,7 @@ void DamageList::add(const gdi::Rect& area)
     // holds little else (the wipe's rows and columns, one against the next):
     // joined, one upload instead of two for hardly more pixels.
     auto joins = [&](const gdi::Rect& kept) {
-        return (Area(Union(kept, area)) - Area(kept) - Area(area)) * 8 <= std::min(Area(kept), Area(area));
+        return (Area(kept.united(area)) - Area(kept) - Area(area)) * 8 <= std::min(Area(kept), Area(area));
     };
     // One pass over the kept rectangles (a hole's cracks come as a hundred
     // pieces): those inside the area go, and the first one it joins is found.
@@ -56,17 +50,17 @@ void DamageList::add(const gdi::Rect& area)
     if (inside)
         return;
     if (found) {
-        rects_[joined] = Union(rects_[joined], area);
+        rects_[joined] = rects_[joined].united(area);
         return;
     }
     if (rects_.size() < limit_) {
         rects_.push_back(area);
         return;
     }
-    auto growth = [&](const gdi::Rect& kept) { return Area(Union(kept, area)) - Area(kept); };
+    auto growth = [&](const gdi::Rect& kept) { return Area(kept.united(area)) - Area(kept); };
     auto best = std::min_element(rects_.begin(), rects_.end(),
                                  [&](const gdi::Rect& a, const gdi::Rect& b) { return growth(a) < growth(b); });
-    *best = Union(*best, area);
+    *best = best->united(area);
 }
 
 }  // namespace display

@@ -14,9 +14,8 @@ public:
     // An area joins a kept rectangle when the two make a rectangle with
     // little else in it. At most `limit` rectangles are kept (at least 1);
     // past that, a new area joins the kept rectangle that grows least by
-    // taking it in. The default
-    // keeps a hole's cracks apart, piece by piece (about a hundred), and a
-    // wipe frame's rows and columns.
+    // taking it in. The default keeps a hole's cracks apart, piece by piece
+    // (about a hundred), and a wipe frame's rows and columns.
     explicit DamageList(std::size_t limit = 128);
 
     void add(const gdi::Rect& area);

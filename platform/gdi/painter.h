@@ -83,10 +83,7 @@ public:
         drawnPixels_ += pixels;
         if (!screen_)
             return;
-        const Rect joined = piece_.empty() ? area
-                                           : Rect{std::min(piece_.left, area.left), std::min(piece_.top, area.top),
-                                                  std::max(piece_.right, area.right),
-                                                  std::max(piece_.bottom, area.bottom)};
+        const Rect joined = piece_.empty() ? area : piece_.united(area);
         if (joined.width() <= kDamagePiece && joined.height() <= kDamagePiece) {
             piece_ = joined;
             return;

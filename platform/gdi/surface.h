@@ -46,6 +46,12 @@ struct Rect {
         return Rect{std::max(left, other.left), std::max(top, other.top), std::min(right, other.right),
                     std::min(bottom, other.bottom)};
     }
+    // The smallest rectangle holding both (neither empty).
+    Rect united(const Rect& other) const
+    {
+        return Rect{std::min(left, other.left), std::min(top, other.top), std::max(right, other.right),
+                    std::max(bottom, other.bottom)};
+    }
     Rect translated(int dx, int dy) const { return Rect{left + dx, top + dy, right + dx, bottom + dy}; }
     bool operator==(const Rect&) const = default;
 };
