@@ -380,8 +380,7 @@ void SdlBackend::drawn(std::int64_t pixels)
     }
     std::this_thread::sleep_for(untilNextFrame());
     // Pacing is the display's own: whoever is waiting to end the saver need
-    // not wait for it. Looking once the frame is due also takes in the
-    // server's report that it has the frame before.
+    // not wait for it.
     if (inputWaiting()) {
         hurried_ = true;
         return;

@@ -24,8 +24,8 @@ struct X11ShmImage::State {
     bool mapped = false;    // segment.shmaddr is ours
     bool attached = false;  // the server has the segment too
     // The serial of the last frame's final request, whose completion the
-    // server reports (an event that SDL reads and passes over); 0 before the
-    // first frame.
+    // server reports (an event that SDL passes over, if it reads it first);
+    // 0 before the first frame.
     unsigned long lastFrame = 0;
 
     ~State()
@@ -113,16 +113,10 @@ gdi::Pixel* X11ShmImage::pixels() const { return reinterpret_cast<gdi::Pixel*>(s
 void X11ShmImage::show(const std::vector<gdi::Rect>& areas)
 {
     State& s = *state_;
-    const gdi::Rect bounds{0, 0, s.image->width, s.image->height};
-    std::vector<gdi::Rect> sent;
-    sent.reserve(areas.size());
-    for (const gdi::Rect& area : areas)
-        if (gdi::Rect r = area.intersected(bounds); !r.empty())
-            sent.push_back(r);
-    if (sent.empty())
+    if (areas.empty())
         return;
-    for (const gdi::Rect& r : sent) {
-        const bool last = &r == &sent.back();
+    for (const gdi::Rect& r : areas) {
+        const bool last = &r == &areas.back();
         if (last)
             s.lastFrame = NextRequest(s.display);
         XShmPutImage(s.display, s.window, s.gc, s.image, r.left, r.top, r.left, r.top,

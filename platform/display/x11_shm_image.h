@@ -4,9 +4,8 @@
 //
 // The server copies a rectangle only when it reaches the request, so the
 // pixels must not change until it has: before they are written, the image
-// waits until the server reports the last frame done. By then it nearly
-// always has (a paced frame is drawn a frame's time after the one before),
-// and the report has already been read with the input.
+// waits until the server reports the last frame done. Usually the report
+// has come by then, and reading it costs no wait.
 #pragma once
 
 #include "../gdi/surface.h"
@@ -28,8 +27,8 @@ public:
     X11ShmImage& operator=(const X11ShmImage&) = delete;
 
     gdi::Pixel* pixels() const;
-    // Has the server copy these areas (inside the image) into the window.
-    // Returns at once.
+    // Has the server copy these areas (inside the image, none empty) into
+    // the window. Returns at once.
     void show(const std::vector<gdi::Rect>& areas);
     // Returns once the server has copied everything that show() asked for.
     void waitUntilTaken();
