@@ -71,15 +71,20 @@ protected:
         return grabbed ? std::move(*grabbed) : gdi::Surface();
     }
 
+    // What read() gives once it is expected, or what it gives after a few seconds.
+    static gdi::Surface Showing(const gdi::Surface& expected, const std::function<gdi::Surface()>& read)
+    {
+        gdi::Surface shown = read();
+        for (int i = 0; i < 100 && !(shown == expected); ++i) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+            shown = read();
+        }
+        return shown;
+    }
     // The screen once it shows expected, or as it is after a few seconds.
     gdi::Surface screenShowing(const gdi::Surface& expected)
     {
-        gdi::Surface shown = screenNow();
-        for (int i = 0; i < 100 && !(shown == expected); ++i) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(20));
-            shown = screenNow();
-        }
-        return shown;
+        return Showing(expected, [this] { return screenNow(); });
     }
 
     std::unique_ptr<display::Backend> open(std::optional<unsigned long> foreignWindow = std::nullopt)
@@ -534,11 +539,7 @@ TEST_F(RealDisplayTest, ForeignWindowOfAnotherDepthShowsTheScreenExactly)
             for (int px = 0; px < expected.width(); ++px)
                 expected.setPixel(px, y, expected.pixel(px, y) | 0xFF000000u);
         settle(*backend);
-        gdi::Surface shown = WindowPixels(x, window, 240, 160);
-        for (int i = 0; i < 100 && !(shown == expected); ++i) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(20));
-            shown = WindowPixels(x, window, 240, 160);
-        }
+        const gdi::Surface shown = Showing(expected, [&] { return WindowPixels(x, window, 240, 160); });
         EXPECT_TRUE(shown == expected) << "the window does not show the screen exactly";
     }
     XDestroyWindow(x, window);
