@@ -185,16 +185,16 @@ POINT PointerOn(SDL_Window* window)
 }
 
 // The desktop under area: the root window's pixels on X11, else the stand-in.
-gdi::Surface DesktopUnder(const gdi::Rect& area, X11DesktopReader& reader, const std::string& path)
+X11Desktop DesktopUnder(const gdi::Rect& area, X11DesktopReader& reader, const std::string& path)
 {
     if (std::string_view(SDL_GetCurrentVideoDriver()) != "x11")
-        return StandInDesktop(area.width(), area.height(), path);
+        return X11Desktop{nullptr, StandInDesktop(area.width(), area.height(), path)};
     std::string error;
-    if (std::optional<gdi::Surface> grabbed = reader.take(area, error))
+    if (std::optional<X11Desktop> grabbed = reader.take(area, error))
         return std::move(*grabbed);
     std::fprintf(stderr, "pockmark: %s; showing %s instead\n", error.c_str(),
                  path.empty() ? "the default desktop" : path.c_str());
-    return StandInDesktop(area.width(), area.height(), path);
+    return X11Desktop{nullptr, StandInDesktop(area.width(), area.height(), path)};
 }
 
 // xscreensaver's window already covers the desktop: the picture it kept of it
@@ -662,10 +662,13 @@ std::unique_ptr<Backend> OpenSdlBackend(SdlSettings settings, std::string& error
         if (!area || !SizeFits(area->width(), area->height(), error))
             return nullptr;
         // Read before the window is there to hide it.
-        desktop = DesktopUnder(*area, *reader, settings.desktopPath);
-        canvas = SdlCanvas::Cover(*area, error);
+        X11Desktop under = DesktopUnder(*area, *reader, settings.desktopPath);
+        canvas = SdlCanvas::Cover(*area, under.memory, error);
         if (!canvas)
             return nullptr;
+        // Where the window is not shown from the memory the desktop was read
+        // into, the picture is copied out before that memory goes.
+        desktop = under.memory ? gdi::Surface(under.picture) : std::move(under.picture);
     }
     // The window is the screen, even where the window system made it another size than asked.
     desktop = Fitted(std::move(desktop), canvas->width(), canvas->height());

@@ -11,7 +11,8 @@ SdlCanvas::SdlCanvas(SdlWindowPtr window, std::unique_ptr<X11ShmImage> image, in
 {
 }
 
-std::unique_ptr<SdlCanvas> SdlCanvas::Cover(const gdi::Rect& area, std::string& error)
+std::unique_ptr<SdlCanvas> SdlCanvas::Cover(const gdi::Rect& area, std::unique_ptr<X11SharedMemory>& memory,
+                                            std::string& error)
 {
     Uint32 flags = SDL_WINDOW_BORDERLESS | SDL_WINDOW_ALWAYS_ON_TOP | SDL_WINDOW_SKIP_TASKBAR;
     // On X11 the window is override-redirect, as a screen saver's is: no
@@ -25,7 +26,7 @@ std::unique_ptr<SdlCanvas> SdlCanvas::Cover(const gdi::Rect& area, std::string& 
         error = "cannot make the saver's window: " + SdlError();
         return nullptr;
     }
-    return Finish(std::move(window), error);
+    return Finish(std::move(window), memory, error);
 }
 
 std::unique_ptr<SdlCanvas> SdlCanvas::Adopt(unsigned long windowId, std::string& error)
@@ -35,10 +36,12 @@ std::unique_ptr<SdlCanvas> SdlCanvas::Adopt(unsigned long windowId, std::string&
         error = "cannot draw into the window " + std::to_string(windowId) + ": " + SdlError();
         return nullptr;
     }
-    return Finish(std::move(window), error);
+    std::unique_ptr<X11SharedMemory> none;
+    return Finish(std::move(window), none, error);
 }
 
-std::unique_ptr<SdlCanvas> SdlCanvas::Finish(SdlWindowPtr window, std::string& error)
+std::unique_ptr<SdlCanvas> SdlCanvas::Finish(SdlWindowPtr window, std::unique_ptr<X11SharedMemory>& memory,
+                                             std::string& error)
 {
     int width = 0;
     int height = 0;
@@ -47,7 +50,7 @@ std::unique_ptr<SdlCanvas> SdlCanvas::Finish(SdlWindowPtr window, std::string& e
         error = "the saver's window has no size";
         return nullptr;
     }
-    std::unique_ptr<X11ShmImage> image = X11ShmImage::ForWindow(window.get(), width, height);
+    std::unique_ptr<X11ShmImage> image = X11ShmImage::ForWindow(window.get(), width, height, memory);
     if (!image) {
         // The display's own framebuffer, not one emulated through a GPU
         // renderer, which would redraw the whole screen each frame.

@@ -20,8 +20,10 @@ namespace display {
 class SdlCanvas {
 public:
     // A borderless window over area of the desktop (screen coordinates),
-    // above the others.
-    static std::unique_ptr<SdlCanvas> Cover(const gdi::Rect& area, std::string& error);
+    // above the others. Shown from memory (the desktop read into it, say)
+    // where that suits the window, and then taken; else left where it is.
+    static std::unique_ptr<SdlCanvas> Cover(const gdi::Rect& area, std::unique_ptr<X11SharedMemory>& memory,
+                                            std::string& error);
     // The existing native window with that id (xscreensaver's), at its size.
     static std::unique_ptr<SdlCanvas> Adopt(unsigned long windowId, std::string& error);
 
@@ -54,7 +56,8 @@ public:
 
 private:
     SdlCanvas(SdlWindowPtr window, std::unique_ptr<X11ShmImage> image, int width, int height);
-    static std::unique_ptr<SdlCanvas> Finish(SdlWindowPtr window, std::string& error);
+    static std::unique_ptr<SdlCanvas> Finish(SdlWindowPtr window, std::unique_ptr<X11SharedMemory>& memory,
+                                             std::string& error);
     void uploadToSurface(const gdi::Surface& screen, const std::vector<gdi::Rect>& areas);
     bool presentSurface(bool whole);
 

@@ -5,8 +5,6 @@
 #include "x11_drawable_grab.h"
 
 #include <X11/extensions/XShm.h>
-#include <sys/ipc.h>
-#include <sys/shm.h>
 #include <strings.h>
 #include <xcb/xcb.h>
 
@@ -66,27 +64,22 @@ public:
         if (!image)
             return;
         image_.reset(image);
-        info_.shmid = shmget(IPC_PRIVATE, static_cast<std::size_t>(image->bytes_per_line) * height, IPC_CREAT | 0600);
-        if (info_.shmid < 0)
+        memory_ = X11SharedMemory::Make(static_cast<std::size_t>(image->bytes_per_line) * static_cast<std::size_t>(height));
+        if (!memory_)
             return;
-        void* memory = shmat(info_.shmid, nullptr, 0);
-        if (memory == reinterpret_cast<void*>(-1)) {
-            shmctl(info_.shmid, IPC_RMID, nullptr);
-            return;
-        }
-        info_.shmaddr = image->data = static_cast<char*>(memory);
+        info_.shmid = memory_->id();
+        info_.shmaddr = image->data = memory_->address();
         info_.readOnly = False;
         X11ErrorTrap trap(display);
         attached_ = XShmAttach(display, &info_) && !trap.failed();
-        // Gone once both sides let go of it, even if the program does not end well.
-        shmctl(info_.shmid, IPC_RMID, nullptr);
+        memory_->forgetName();
     }
     ~SharedImage()
     {
         if (attached_)
             XShmDetach(display_, &info_);
-        if (info_.shmaddr)
-            shmdt(info_.shmaddr);
+        if (image_)
+            image_->data = nullptr;  // the shared memory's, not Xlib's to free
     }
     SharedImage(const SharedImage&) = delete;
     SharedImage& operator=(const SharedImage&) = delete;
@@ -95,6 +88,7 @@ public:
 
 private:
     Display* display_;
+    std::unique_ptr<X11SharedMemory> memory_;
     XShmSegmentInfo info_{};
     ImagePtr image_;
     bool attached_ = false;
@@ -196,8 +190,10 @@ bool HasPlainRgbRoot(const xcb_setup_t& setup, const xcb_screen_t& screen)
 // comes back as its reply, not through Xlib's error handler, which belongs to
 // the whole process. Nothing when the display cannot be reached, a request
 // fails, or the pixels are not plain 0x??RRGGBB words (GrabX11Desktop knows
-// the other layouts).
-std::optional<gdi::Surface> ReadRoot()
+// the other layouts). The pixels go into shared memory where the system
+// gives it: written here, its pages are made while the rest of the program
+// starts, not when the saver's window is first shown.
+std::optional<X11Desktop> ReadRoot()
 {
     int screenNumber = 0;
     std::unique_ptr<xcb_connection_t, DisconnectXcb> connection(xcb_connect(nullptr, &screenNumber));
@@ -214,7 +210,10 @@ std::optional<gdi::Surface> ReadRoot()
     const int height = screen.height_in_pixels;
     if (width < 1 || height < 1)
         return std::nullopt;
-    gdi::Surface picture(width, height);
+    X11Desktop root;
+    root.memory = X11SharedMemory::Make(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * sizeof(gdi::Pixel));
+    root.picture = root.memory ? gdi::Surface::Borrowing(width, height, reinterpret_cast<gdi::Pixel*>(root.memory->address()))
+                               : gdi::Surface(width, height);
     // In bands, the next asked for while one is taken in, so that what comes
     // through the connection is never a second copy of the whole screen.
     constexpr int kBandRows = 64;
@@ -234,10 +233,10 @@ std::optional<gdi::Surface> ReadRoot()
         const int rows = std::min(kBandRows, height - top);
         if (!band || xcb_get_image_data_length(band.get()) < rows * width * 4)
             return std::nullopt;
-        CopyPlainRows(reinterpret_cast<const char*>(xcb_get_image_data(band.get())), width * 4, picture,
+        CopyPlainRows(reinterpret_cast<const char*>(xcb_get_image_data(band.get())), width * 4, root.picture,
                       gdi::Rect{0, top, width, top + rows});
     }
-    return picture;
+    return root;
 }
 
 }  // namespace
@@ -317,21 +316,27 @@ X11DesktopReader::~X11DesktopReader()
         thread_.join();
 }
 
-std::optional<gdi::Surface> X11DesktopReader::take(const gdi::Rect& area, std::string& error)
+std::optional<X11Desktop> X11DesktopReader::take(const gdi::Rect& area, std::string& error)
 {
     if (thread_.joinable())
         thread_.join();
-    if (!root_)
-        return GrabX11Desktop(area, error);
-    std::optional<gdi::Surface> root = std::move(root_);
+    if (!root_) {
+        std::optional<gdi::Surface> grabbed = GrabX11Desktop(area, error);
+        if (!grabbed)
+            return std::nullopt;
+        return X11Desktop{nullptr, std::move(*grabbed)};
+    }
+    std::optional<X11Desktop> root = std::move(root_);
     root_.reset();
-    if (root->bounds() == area)
+    if (root->picture.bounds() == area)
         return root;
-    gdi::Surface picture(area.width(), area.height());
-    gdi::Rect inside = area.intersected(root->bounds());
+    const gdi::Surface& whole = root->picture;
+    X11Desktop cropped{nullptr, gdi::Surface(area.width(), area.height())};
+    gdi::Rect inside = area.intersected(whole.bounds());
     for (int y = inside.top; y < inside.bottom && !inside.empty(); ++y)
-        std::copy(root->row(y) + inside.left, root->row(y) + inside.right, picture.row(y - area.top) + inside.left - area.left);
-    return picture;
+        std::copy(whole.row(y) + inside.left, whole.row(y) + inside.right,
+                  cropped.picture.row(y - area.top) + inside.left - area.left);
+    return cropped;
 }
 
 }  // namespace display
@@ -350,9 +355,12 @@ X11DesktopReader::X11DesktopReader() = default;
 
 X11DesktopReader::~X11DesktopReader() = default;
 
-std::optional<gdi::Surface> X11DesktopReader::take(const gdi::Rect& area, std::string& error)
+std::optional<X11Desktop> X11DesktopReader::take(const gdi::Rect& area, std::string& error)
 {
-    return GrabX11Desktop(area, error);
+    std::optional<gdi::Surface> grabbed = GrabX11Desktop(area, error);
+    if (!grabbed)
+        return std::nullopt;
+    return X11Desktop{nullptr, std::move(*grabbed)};
 }
 
 }  // namespace display

@@ -3,7 +3,9 @@
 #pragma once
 
 #include "../gdi/surface.h"
+#include "x11_shared_memory.h"
 
+#include <memory>
 #include <optional>
 #include <string>
 #include <thread>
@@ -15,6 +17,14 @@ namespace display {
 // black. Nothing, with a reason, when there is no X display (DISPLAY), the
 // build has no X11 support, or the screen is not true colour.
 std::optional<gdi::Surface> GrabX11Desktop(const gdi::Rect& area, std::string& error);
+
+// The desktop as read: its picture, and the shared memory that the
+// picture's pixels lie in where they were read into such memory (else the
+// picture owns them). Declared in this order, the memory outlives the picture.
+struct X11Desktop {
+    std::unique_ptr<X11SharedMemory> memory;
+    gdi::Surface picture;
+};
 
 // The root window read on a thread and an X connection of its own while the
 // program goes on starting (SDL's video start-up takes about as long), so
@@ -30,12 +40,14 @@ public:
     X11DesktopReader& operator=(const X11DesktopReader&) = delete;
 
     // Once the reading is done, the desktop as GrabX11Desktop(area) gives it
-    // (which is asked instead when the reading found nothing).
-    std::optional<gdi::Surface> take(const gdi::Rect& area, std::string& error);
+    // (which is asked instead when the reading found nothing). The root read
+    // whole is in shared memory where the system gives it, so that the
+    // saver's window can be shown from it as it is.
+    std::optional<X11Desktop> take(const gdi::Rect& area, std::string& error);
 
 private:
     std::thread thread_;
-    std::optional<gdi::Surface> root_;
+    std::optional<X11Desktop> root_;
 };
 
 }  // namespace display

@@ -7,8 +7,6 @@
 #include <SDL.h>
 #include <SDL_syswm.h>
 #include <X11/extensions/XShm.h>
-#include <sys/ipc.h>
-#include <sys/shm.h>
 
 #include <bit>
 #include <cstddef>
@@ -20,9 +18,9 @@ struct X11ShmImage::State {
     ::Window window = 0;
     GC gc = nullptr;
     XImage* image = nullptr;
+    std::unique_ptr<X11SharedMemory> memory;
     XShmSegmentInfo segment{};
-    bool mapped = false;    // segment.shmaddr is ours
-    bool attached = false;  // the server has the segment too
+    bool attached = false;  // the server has the memory too
     // The serial of the last frame's final request, whose completion the
     // server reports (an event that SDL passes over, if it reads it first);
     // 0 before the first frame.
@@ -35,11 +33,9 @@ struct X11ShmImage::State {
             XFlush(display);
         }
         if (image) {
-            image->data = nullptr;  // the segment's, not Xlib's to free
+            image->data = nullptr;  // the shared memory's, not Xlib's to free
             XDestroyImage(image);
         }
-        if (mapped)
-            shmdt(segment.shmaddr);
         if (gc)
             XFreeGC(display, gc);
     }
@@ -64,7 +60,8 @@ bool LaidOutAsTheScreen(const XImage& image, int depth, int width)
 X11ShmImage::X11ShmImage(std::unique_ptr<State> state) : state_(std::move(state)) {}
 X11ShmImage::~X11ShmImage() = default;
 
-std::unique_ptr<X11ShmImage> X11ShmImage::ForWindow(void* sdlWindow, int width, int height)
+std::unique_ptr<X11ShmImage> X11ShmImage::ForWindow(void* sdlWindow, int width, int height,
+                                                   std::unique_ptr<X11SharedMemory>& memory)
 {
     SDL_SysWMinfo info;
     SDL_VERSION(&info.version);
@@ -84,31 +81,34 @@ std::unique_ptr<X11ShmImage> X11ShmImage::ForWindow(void* sdlWindow, int width, 
                                    static_cast<unsigned>(height));
     if (!state->image || !LaidOutAsTheScreen(*state->image, attributes.depth, width))
         return nullptr;
-    const std::size_t bytes = static_cast<std::size_t>(state->image->bytes_per_line) * static_cast<std::size_t>(height);
-    state->segment.shmid = shmget(IPC_PRIVATE, bytes, IPC_CREAT | 0600);
-    if (state->segment.shmid < 0)
-        return nullptr;
-    state->segment.shmaddr = static_cast<char*>(shmat(state->segment.shmid, nullptr, 0));
-    state->mapped = state->segment.shmaddr != reinterpret_cast<char*>(-1);
-    if (state->mapped) {
-        state->image->data = state->segment.shmaddr;
-        state->segment.readOnly = True;
-        // A server on another machine cannot reach the segment, and says so.
-        X11ErrorTrap trap(display);
-        state->attached = XShmAttach(display, &state->segment) && !trap.failed();
-    }
-    // Marked for removal at once: it goes when the program and the server
-    // have both let go of it, however the program ends.
-    shmctl(state->segment.shmid, IPC_RMID, nullptr);
-    if (!state->attached)
-        return nullptr;
     state->gc = XCreateGC(display, state->window, 0, nullptr);
     if (!state->gc)
         return nullptr;
+    const std::size_t bytes = static_cast<std::size_t>(state->image->bytes_per_line) * static_cast<std::size_t>(height);
+    std::unique_ptr<X11SharedMemory> own;
+    X11SharedMemory* shared = memory.get();
+    if (!shared || shared->size() < bytes) {
+        own = X11SharedMemory::Make(bytes);
+        shared = own.get();
+    }
+    if (!shared)
+        return nullptr;
+    state->segment.shmid = shared->id();
+    state->segment.shmaddr = state->image->data = shared->address();
+    state->segment.readOnly = True;
+    {
+        // A server on another machine cannot reach the memory, and says so.
+        X11ErrorTrap trap(display);
+        state->attached = XShmAttach(display, &state->segment) && !trap.failed();
+    }
+    if (!state->attached)
+        return nullptr;
+    shared->forgetName();
+    state->memory = own ? std::move(own) : std::move(memory);
     return std::unique_ptr<X11ShmImage>(new X11ShmImage(std::move(state)));
 }
 
-gdi::Pixel* X11ShmImage::pixels() const { return reinterpret_cast<gdi::Pixel*>(state_->segment.shmaddr); }
+gdi::Pixel* X11ShmImage::pixels() const { return reinterpret_cast<gdi::Pixel*>(state_->memory->address()); }
 
 void X11ShmImage::show(const std::vector<gdi::Rect>& areas)
 {
@@ -147,7 +147,10 @@ struct X11ShmImage::State {};
 
 X11ShmImage::X11ShmImage(std::unique_ptr<State> state) : state_(std::move(state)) {}
 X11ShmImage::~X11ShmImage() = default;
-std::unique_ptr<X11ShmImage> X11ShmImage::ForWindow(void*, int, int) { return nullptr; }
+std::unique_ptr<X11ShmImage> X11ShmImage::ForWindow(void*, int, int, std::unique_ptr<X11SharedMemory>&)
+{
+    return nullptr;
+}
 gdi::Pixel* X11ShmImage::pixels() const { return nullptr; }
 void X11ShmImage::show(const std::vector<gdi::Rect>&) {}
 void X11ShmImage::waitUntilTaken() {}

@@ -9,6 +9,7 @@
 #pragma once
 
 #include "../gdi/surface.h"
+#include "x11_shared_memory.h"
 
 #include <memory>
 #include <vector>
@@ -20,8 +21,11 @@ public:
     // An image of width x height pixels of 0x00RRGGBB, rows one after the
     // other, for the X window of SDL's window; null where the server cannot
     // take one (no MIT-SHM, a server on another machine, another pixel
-    // layout, not X11).
-    static std::unique_ptr<X11ShmImage> ForWindow(void* sdlWindow, int width, int height);
+    // layout, not X11). The image is in memory where that is given and large
+    // enough (the desktop read into it, say), which is then taken; else in
+    // memory of its own.
+    static std::unique_ptr<X11ShmImage> ForWindow(void* sdlWindow, int width, int height,
+                                                  std::unique_ptr<X11SharedMemory>& memory);
     ~X11ShmImage();
     X11ShmImage(const X11ShmImage&) = delete;
     X11ShmImage& operator=(const X11ShmImage&) = delete;

@@ -5,6 +5,7 @@
 
 #include "display/sdl_backend.h"
 #include "display/x11_desktop_grab.h"
+#include "display/x11_shm_image.h"
 
 #include "display_fixtures.h"
 #include "support/x_intruder.h"
@@ -138,7 +139,12 @@ TEST_F(RealDisplayTest, DesktopGrabGivesTheRootPixelsExactly)
     // At once, and read on a thread of its own while the program starts.
     const std::function<std::optional<gdi::Surface>(const gdi::Rect&, std::string&)> ways[] = {
         display::GrabX11Desktop,
-        [](const gdi::Rect& area, std::string& error) { return display::X11DesktopReader().take(area, error); },
+        [](const gdi::Rect& area, std::string& error) -> std::optional<gdi::Surface> {
+            std::optional<display::X11Desktop> desktop = display::X11DesktopReader().take(area, error);
+            if (!desktop)
+                return std::nullopt;
+            return gdi::Surface(desktop->picture);  // a copy that owns its pixels
+        },
     };
     for (const auto& grab : ways) {
         for (const gdi::Rect& area : areas) {
@@ -545,6 +551,47 @@ TEST_F(RealDisplayTest, ForeignWindowOfAnotherDepthShowsTheScreenExactly)
     XDestroyWindow(x, window);
     XFreeColormap(x, attributes.colormap);
     XSync(x, False);
+}
+
+// The desktop is read into shared memory so that the saver's window can be
+// shown from it without a copy. The window takes that memory only when it
+// fits; otherwise it stays with the caller, whose picture still lies in it.
+TEST_F(RealDisplayTest, WindowImageTakesTheMemoryGivenOnlyWhenItFits)
+{
+    ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
+    constexpr int kWidth = 64;
+    constexpr int kHeight = 48;
+    constexpr std::size_t kBytes = kWidth * kHeight * sizeof(gdi::Pixel);
+    SDL_Window* window = SDL_CreateWindow("memory", 0, 0, kWidth, kHeight, SDL_WINDOW_HIDDEN | SDL_WINDOW_BORDERLESS);
+    ASSERT_NE(window, nullptr) << SDL_GetError();
+    const struct {
+        std::size_t bytes;
+        bool taken;
+    } cases[] = {{kBytes, true}, {kBytes + 4096, true}, {kBytes - 4, false}, {0, false}};
+    for (const auto& c : cases) {
+        std::unique_ptr<display::X11SharedMemory> memory = display::X11SharedMemory::Make(c.bytes);
+        ASSERT_EQ(memory != nullptr, c.bytes > 0);
+        char* address = memory ? memory->address() : nullptr;
+        if (memory)
+            std::fill(address, address + c.bytes, '\x5A');
+        std::unique_ptr<display::X11ShmImage> image = display::X11ShmImage::ForWindow(window, kWidth, kHeight, memory);
+        ASSERT_NE(image, nullptr) << c.bytes << " bytes";
+        const auto* shown = reinterpret_cast<const char*>(image->pixels());
+        if (c.taken) {
+            EXPECT_EQ(memory, nullptr) << c.bytes << " bytes";
+            EXPECT_EQ(shown, address) << c.bytes << " bytes";
+            EXPECT_TRUE(std::all_of(shown, shown + kBytes, [](char b) { return b == '\x5A'; }))
+                << "the picture in the memory taken changed";
+        } else {
+            EXPECT_NE(shown, address) << c.bytes << " bytes";
+            if (c.bytes > 0) {
+                ASSERT_NE(memory, nullptr) << "memory too small was taken all the same";
+                EXPECT_EQ(memory->address(), address);
+            }
+        }
+    }
+    SDL_DestroyWindow(window);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
 }  // namespace
