@@ -101,6 +101,11 @@ using SteadyClock = std::chrono::steady_clock;
 // Screen coordinates are signed 16-bit.
 constexpr int kLargestSide = 32767;
 
+// From shared memory the server copies a few thousand pixels in the time it
+// takes to handle one more rectangle: a hole's crack pieces are joined while
+// the joined rectangle holds at most this many pixels that neither had.
+constexpr std::int64_t kSharedFreePixels = 4096;
+
 // The union of every monitor's bounds: SDL's, and on X11 the root window and
 // the Xinerama heads too.
 std::optional<gdi::Rect> EveryMonitor(std::string& error)
@@ -320,6 +325,7 @@ SdlBackend::SdlBackend(SdlSubsystem video, std::unique_ptr<SdlCanvas> canvas,
       start_(SDL_GetTicks64()),
       // Pacing lets a person follow the saver's wipe; dialogs on the desktop are shown as they are drawn.
       pacer_(screen_.width(), screen_.height(), canvas_ ? settings.pace : 0.0, canvas_ ? canvas_->refreshHz() : 0),
+      damage_(DamageList::kDefaultLimit, canvas_ && canvas_->sharedWithDisplay() ? kSharedFreePixels : 0),
       input_(screen_.width(), screen_.height(), pointer.x, pointer.y),
       watch_([this] { lost(false); }),
       keeper_(inputDelivered_ && canvas_ ? canvas_->window() : nullptr)

@@ -47,6 +47,9 @@ public:
     // no longer valid (the window changed size): a framebuffer given out
     // stays readable until framebuffer() or upload() is called again.
     bool present(bool whole);
+    // Whether the display copies frames from memory it shares with the
+    // program, where each rectangle shown costs it more than its pixels.
+    bool sharedWithDisplay() const { return image_ != nullptr; }
     // The framebuffer is about to be written: the display has first taken what it was last shown.
     void willChange()
     {

@@ -18,7 +18,10 @@ bool Contains(const gdi::Rect& outer, const gdi::Rect& inner)
 
 }  // namespace
 
-DamageList::DamageList(std::size_t limit) : limit_(std::max<std::size_t>(limit, 1)) {}
+DamageList::DamageList(std::size_t limit, std::int64_t freePixels)
+    : limit_(std::max<std::size_t>(limit, 1)), freePixels_(freePixels)
+{
+}
 
 void DamageList::add(const gdi::Rect& area)
 {
@@ -28,7 +31,8 @@ void DamageList::add(const gdi::Rect& area)
     // holds little else (the wipe's rows and columns, one against the next):
     // joined, one upload instead of two for hardly more pixels.
     auto joins = [&](const gdi::Rect& kept) {
-        return (Area(kept.united(area)) - Area(kept) - Area(area)) * 8 <= std::min(Area(kept), Area(area));
+        const std::int64_t waste = Area(kept.united(area)) - Area(kept) - Area(area);
+        return waste <= freePixels_ || waste * 8 <= std::min(Area(kept), Area(area));
     };
     // One pass over the kept rectangles (a hole's cracks come as a hundred
     // pieces): those inside the area go, and the first one it joins is found.

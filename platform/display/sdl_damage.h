@@ -5,6 +5,7 @@
 #include "../gdi/surface.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <vector>
 
 namespace display {
@@ -16,7 +17,12 @@ public:
     // past that, a new area joins the kept rectangle that grows least by
     // taking it in. The default keeps a hole's cracks apart, piece by piece
     // (about a hundred), and a wipe frame's rows and columns.
-    explicit DamageList(std::size_t limit = 128);
+    //
+    // Where a rectangle costs the display more than the pixels in it (the
+    // server copying from shared memory), two also join when the joined one
+    // holds at most `freePixels` pixels that neither has.
+    static constexpr std::size_t kDefaultLimit = 128;
+    explicit DamageList(std::size_t limit = kDefaultLimit, std::int64_t freePixels = 0);
 
     void add(const gdi::Rect& area);
     void clear() { rects_.clear(); }
@@ -25,6 +31,7 @@ public:
 
 private:
     std::size_t limit_;
+    std::int64_t freePixels_;
     std::vector<gdi::Rect> rects_;
 };
 

@@ -33,7 +33,18 @@ struct DamageCase {
     std::vector<Rect> added;
     std::size_t mostRects;
     std::int64_t mostArea;  // what the kept rectangles may add up to at most
+    std::int64_t freePixels = 0;
 };
+
+// A crack's pieces on 256 x 256, each at most 16 x 16 and touching the next
+// corner to corner, down and to the right.
+std::vector<Rect> CrackPieces()
+{
+    std::vector<Rect> rects;
+    for (int i = 0; i < 12; ++i)
+        rects.push_back(Rect{i * 16, i * 12, i * 16 + 16, i * 12 + 12});
+    return rects;
+}
 
 // A frame of the wipe on 64 x 48: top and bottom rows, left and right columns.
 std::vector<Rect> WipeFrame()
@@ -70,9 +81,14 @@ TEST(DamageListTest, KeepsEveryChangedPixelWithinItsLimit)
         {"a wipe frame", 32, WipeFrame(), 16, 4 * (64 + 48) * 2},
         {"more pieces than the limit", 6, ScatteredPoints(), 6, 64 * 48},
         {"a limit of 0 keeps one", 0, {{0, 0, 1, 1}, {9, 9, 10, 10}}, 1, 100},
+        // From shared memory a rectangle costs more than a few pixels: a
+        // crack comes as a few boxes instead of a box per piece.
+        {"a crack's pieces apart, without free pixels", 128, CrackPieces(), 12, 12 * 16 * 12},
+        {"a crack's pieces joined with free pixels", 128, CrackPieces(), 3, 192 * 144, 4096},
+        {"free pixels do not join pieces far apart", 128, {{0, 0, 4, 4}, {100, 100, 104, 104}}, 2, 32, 4096},
     };
     for (const DamageCase& c : cases) {
-        DamageList damage(c.limit);
+        DamageList damage(c.limit, c.freePixels);
         for (const Rect& r : c.added)
             damage.add(r);
         EXPECT_LE(damage.rects().size(), c.mostRects) << c.what;
