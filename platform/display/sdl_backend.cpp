@@ -279,6 +279,8 @@ private:
     void catchUp();
     // Whether keyboard or mouse input is waiting to be taken.
     bool inputWaiting() const;
+    // Sleeps until the next frame is due; true as soon as input comes.
+    bool inputBeforeNextFrame();
     void handle(const SDL_Event& event);
     // The display went away; connected says whether the X connection still works.
     void lost(bool connected);
@@ -384,14 +386,29 @@ void SdlBackend::drawn(std::int64_t pixels)
         pacer_.shown();
         return;
     }
-    std::this_thread::sleep_for(untilNextFrame());
     // Pacing is the display's own: whoever is waiting to end the saver need
     // not wait for it.
-    if (inputWaiting()) {
+    if (inputBeforeNextFrame()) {
         hurried_ = true;
         return;
     }
     present();
+}
+
+bool SdlBackend::inputBeforeNextFrame()
+{
+    if (!inputDelivered_ || lost_ || !canvas_ || !canvas_->sharedWithDisplay()) {
+        std::this_thread::sleep_for(untilNextFrame());
+        return inputWaiting();
+    }
+    if (SDL_HasEvents(SDL_KEYDOWN, SDL_MOUSEWHEEL) == SDL_TRUE)
+        return true;
+    // The server's reports of frames taken come every frame: SDL is asked
+    // to read the connection only when something else came.
+    while (canvas_->sleepUnlessSent(untilNextFrame()))
+        if (inputWaiting())
+            return true;
+    return false;
 }
 
 bool SdlBackend::inputWaiting() const

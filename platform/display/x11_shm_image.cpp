@@ -8,8 +8,12 @@
 #include <SDL_syswm.h>
 #include <X11/extensions/XShm.h>
 
+#include <poll.h>
+
 #include <bit>
+#include <cerrno>
 #include <cstddef>
+#include <thread>
 
 namespace display {
 
@@ -20,6 +24,7 @@ struct X11ShmImage::State {
     XImage* image = nullptr;
     std::unique_ptr<X11SharedMemory> memory;
     XShmSegmentInfo segment{};
+    int completion = 0;     // the event type of the server's report that a frame was copied
     bool attached = false;  // the server has the memory too
     // The serial of the last frame's final request, whose completion the
     // server reports (an event that SDL passes over, if it reads it first);
@@ -105,6 +110,7 @@ std::unique_ptr<X11ShmImage> X11ShmImage::ForWindow(void* sdlWindow, int width, 
         return nullptr;
     shared->forgetName();
     state->memory = own ? std::move(own) : std::move(memory);
+    state->completion = XShmGetEventBase(display) + ShmCompletion;
     return std::unique_ptr<X11ShmImage>(new X11ShmImage(std::move(state)));
 }
 
@@ -137,6 +143,36 @@ void X11ShmImage::waitUntilTaken()
         XSync(s.display, False);
 }
 
+bool X11ShmImage::sleepUnlessSent(std::chrono::microseconds time)
+{
+    State& s = *state_;
+    const auto until = std::chrono::steady_clock::now() + time;
+    for (;;) {
+        // The reports are the image's own: taken out of the queue, which
+        // then holds only what SDL is to read. Xlib reads what has come.
+        XEvent report;
+        while (XCheckTypedEvent(s.display, s.completion, &report)) {
+        }
+        if (XQLength(s.display) > 0)
+            return true;
+        const auto left = std::chrono::duration_cast<std::chrono::nanoseconds>(until - std::chrono::steady_clock::now());
+        if (left.count() <= 0)
+            return false;
+        const timespec wait{static_cast<time_t>(left.count() / 1'000'000'000), static_cast<long>(left.count() % 1'000'000'000)};
+        pollfd connection{ConnectionNumber(s.display), POLLIN, 0};
+        const int ready = ppoll(&connection, 1, &wait, nullptr);
+        if (ready == 0)
+            return false;
+        if (ready < 0 && errno != EINTR) {
+            std::this_thread::sleep_until(until);
+            return false;
+        }
+        // The connection broke: SDL's next read finds out.
+        if (connection.revents & (POLLERR | POLLHUP | POLLNVAL))
+            return true;
+    }
+}
+
 }  // namespace display
 
 #else  // no X11 or no SDL in this build: SDL's window surface, where there is one
@@ -154,6 +190,7 @@ std::unique_ptr<X11ShmImage> X11ShmImage::ForWindow(void*, int, int, std::unique
 gdi::Pixel* X11ShmImage::pixels() const { return nullptr; }
 void X11ShmImage::show(const std::vector<gdi::Rect>&) {}
 void X11ShmImage::waitUntilTaken() {}
+bool X11ShmImage::sleepUnlessSent(std::chrono::microseconds) { return true; }
 
 }  // namespace display
 

@@ -11,6 +11,7 @@
 #include "../gdi/surface.h"
 #include "x11_shared_memory.h"
 
+#include <chrono>
 #include <memory>
 #include <vector>
 
@@ -36,6 +37,10 @@ public:
     void show(const std::vector<gdi::Rect>& areas);
     // Returns once the server has copied everything that show() asked for.
     void waitUntilTaken();
+    // Sleeps for `time`, taking in the server's reports of frames copied on
+    // the way. Returns true as soon as the server has sent anything else
+    // (input, say), which is left for SDL to read; false once the time is up.
+    bool sleepUnlessSent(std::chrono::microseconds time);
 
     struct State;
 

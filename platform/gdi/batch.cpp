@@ -47,6 +47,77 @@ constexpr std::size_t kLargestBatch = 1 << 16;
 constexpr std::size_t kMostBands = 512;
 constexpr std::size_t kMostSpans = 512;
 
+// Runs of one colour on the screen's rows, as batches' fills left them (or
+// found them): at most one run a row, so that keeping them stays cheap. A
+// run holds only what is so; when in doubt, less is kept.
+class KnownRuns {
+public:
+    // Starts over unless the runs are of target, at its present size.
+    void useFor(const Surface& target)
+    {
+        if (target_ == &target && width_ == target.width() && rows_.size() == static_cast<std::size_t>(target.height()))
+            return;
+        target_ = &target;
+        width_ = target.width();
+        rows_.assign(static_cast<std::size_t>(target.height()), Run{});
+    }
+    void forget() { target_ = nullptr; }
+
+    // Whether pixels [left, right) of row y are known to hold colour.
+    bool hold(int y, int left, int right, Pixel colour) const
+    {
+        const Run& run = rows_[static_cast<std::size_t>(y)];
+        return run.colour == colour && run.left <= left && right <= run.right;
+    }
+    // Pixels [left, right) of row y now hold colour.
+    void filled(int y, int left, int right, Pixel colour)
+    {
+        Run& run = rows_[static_cast<std::size_t>(y)];
+        const bool meets = left <= run.right && run.left <= right && run.left < run.right;
+        if (meets && run.colour == colour) {
+            run.left = std::min(run.left, left);
+            run.right = std::max(run.right, right);
+            return;
+        }
+        // A run apart from the new one stays true: the longer is kept.
+        const bool apart = !meets || left == run.right || right == run.left;
+        if (apart && run.right - run.left > right - left)
+            return;
+        run = Run{left, right, colour};
+    }
+    // Pixels [left, right) of row y were written with more than one colour.
+    void copied(int y, int left, int right)
+    {
+        Run& run = rows_[static_cast<std::size_t>(y)];
+        if (right <= run.left || run.right <= left)
+            return;
+        const int before = std::max(0, left - run.left);
+        const int after = std::max(0, run.right - right);
+        if (before == 0 && after == 0)
+            run = Run{};
+        else if (before >= after)
+            run.right = left;
+        else
+            run.left = right;
+    }
+
+private:
+    struct Run {
+        int left = 0;
+        int right = 0;  // empty while right <= left
+        Pixel colour = 0;
+    };
+    const Surface* target_ = nullptr;
+    int width_ = 0;
+    std::vector<Run> rows_;
+};
+
+KnownRuns& Known()
+{
+    static KnownRuns known;
+    return known;
+}
+
 // The final paint of every pixel that the operations reach. Operations are
 // taken last first, and each takes only what no later one has taken.
 class Coverage {
@@ -86,8 +157,10 @@ public:
     // Lays the final paint down, and calls changed(area) for the areas where
     // it made a difference: a span's rows whose pixels already hold what it
     // paints (the wipe's black laid on black) are left alone and not reported.
+    // Pixels that known says hold a fill's colour are not even read; known
+    // (null for other than the screen) learns what the fills leave.
     template <class Changed>
-    void apply(Surface& target, Changed&& changed) const
+    void apply(Surface& target, KnownRuns* known, Changed&& changed) const
     {
         std::vector<int> firstRow;
         std::vector<int> lastRow;
@@ -102,10 +175,17 @@ public:
                     const int count = span.right - span.left;
                     if (!span.paint.source) {
                         const Pixel colour = span.paint.colour;
-                        if (std::all_of(to, to + count, [colour](Pixel p) { return p == colour; }))
+                        if (known && known->hold(y, span.left, span.right, colour))
+                            continue;
+                        const bool alike = std::all_of(to, to + count, [colour](Pixel p) { return p == colour; });
+                        if (known)
+                            known->filled(y, span.left, span.right, colour);
+                        if (alike)
                             continue;
                         FillPixels(to, count, colour);
                     } else {
+                        if (known)
+                            known->copied(y, span.left, span.right);
                         const Pixel* from = span.paint.source->row(y - span.paint.shiftY) + (span.left - span.paint.shiftX);
                         if (std::equal(from, from + count, to))
                             continue;
@@ -246,9 +326,16 @@ void FlushBatch()
             resolved = false;
             break;
         }
+    KnownRuns* known = nullptr;
+    if (screen) {
+        known = &Known();
+        known->useFor(target);
+    }
     if (resolved) {
-        coverage.apply(target, changed);
+        coverage.apply(target, known, changed);
     } else {
+        if (known)
+            known->forget();
         for (const Operation& op : operations) {
             ApplyOne(target, op);
             changed(op.area);
@@ -258,5 +345,7 @@ void FlushBatch()
     if (batch.operations.empty())
         batch.operations.swap(operations);
 }
+
+void ForgetKnownPixels() { Known().forget(); }
 
 }  // namespace gdi

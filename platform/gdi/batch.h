@@ -7,7 +7,11 @@
 //
 // The pixels are those of applying the operations one by one, in order.
 // What changed is reported to the screen as the batch is applied, and only
-// that: a fill of pixels that already hold its colour reports nothing.
+// that: a fill of pixels that already hold its colour reports nothing. To
+// know that without reading them again, batches remember, row by row, a run
+// of the screen that their fills left in one colour (the black-out's black,
+// which later rows and columns cross again); anything else that writes the
+// screen makes them forget (WillWriteScreen, ForgetKnownPixels).
 // Whatever reads or writes pixels other than through a batched operation
 // flushes first: DeviceContext::surface(), CurrentScreen(), a Painter, the
 // end of a bitmap, and the display before it shows the screen.
@@ -26,5 +30,9 @@ void BatchCopy(Surface& target, const Rect& area, const Surface& source, int shi
 
 // Applies everything held back.
 void FlushBatch();
+
+// Forgets what batches knew of the screen's pixels: something else is about
+// to write them, or the screen is another.
+void ForgetKnownPixels();
 
 }  // namespace gdi

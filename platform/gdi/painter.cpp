@@ -22,7 +22,7 @@ Painter::Painter(const DeviceContext& dc, Access access)
     if (!batched_) {
         FlushBatch();
         if (screen_)
-            screen_->willChange();
+            WillWriteScreen(*screen_);
     }
     if (!surface_)
         return;

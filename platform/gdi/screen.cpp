@@ -11,6 +11,7 @@ Screen* current = nullptr;
 void SetScreen(Screen* screen)
 {
     FlushBatch();
+    ForgetKnownPixels();
     current = screen;
 }
 
@@ -18,8 +19,14 @@ Screen* CurrentScreen()
 {
     FlushBatch();
     if (current)
-        current->willChange();
+        WillWriteScreen(*current);
     return current;
+}
+
+void WillWriteScreen(Screen& screen)
+{
+    ForgetKnownPixels();
+    screen.willChange();
 }
 
 Screen* CurrentScreenUnflushed() { return current; }

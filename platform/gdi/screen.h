@@ -20,11 +20,16 @@ public:
     // Whether fills and copies onto this screen may be held back (see
     // batch.h); a screen that says so flushes before it reads its pixels.
     virtual bool batchesBlits() const { return false; }
-    // Pixels of the screen are about to be written. A display that shows
-    // straight from them first lets the server finish with the frame it was
-    // last sent, so that no frame shows part of the next.
+    // Pixels of the screen are about to be written (by a batch, or through
+    // WillWriteScreen). A display that shows straight from them first lets
+    // the server finish with the frame it was last sent, so that no frame
+    // shows part of the next.
     virtual void willChange() {}
 };
+
+// Pixels of the screen are about to be written other than by a batch: what
+// batches knew of them is forgotten (see batch.h), and the screen is told.
+void WillWriteScreen(Screen& screen);
 
 // The screen in force, ready to be written; null until the platform has
 // started. Anything held back for it is applied first.

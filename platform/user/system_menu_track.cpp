@@ -43,7 +43,7 @@ public:
     }
     ~MenuOnScreen()
     {
-        screen_.willChange();
+        gdi::WillWriteScreen(screen_);
         for (int row = 0; row < area_.height(); ++row)
             for (int col = 0; col < area_.width(); ++col)
                 screen_.surface().setPixel(area_.left + col, area_.top + row, under_.pixel(col, row));
@@ -55,7 +55,7 @@ public:
     void select(int item)
     {
         selected_ = item;
-        screen_.willChange();
+        gdi::WillWriteScreen(screen_);
         gdi::Region clip(area_);
         gdi::look::PaintMenu(screen_.surface(), clip, layout_, items_, selected_, gdi::CaptionFont());
         screen_.damage(area_);

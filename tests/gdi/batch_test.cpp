@@ -5,6 +5,7 @@
 #include "gdi_fixture.h"
 
 #include <cstddef>
+#include <functional>
 #include <random>
 #include <vector>
 
@@ -155,6 +156,51 @@ TEST(BatchTest, ScatteredSmallOperationsGiveTheSamePixels)
                 }
             },
             kW, height);
+    }
+}
+
+// Batches remember which runs of the screen their fills left in one colour,
+// so as not to read them again; whatever has drawn there since, in a batch
+// or not, the next fill over them still lays its colour down.
+TEST(BatchTest, AFillOverPixelsLeftInItsColourSeesWhatChangedSince)
+{
+    using Step = std::function<void(HDC dc, HDC memory)>;
+    const Step black = [](HDC dc, HDC) { PatBlt(dc, 0, 0, kW, kH, BLACKNESS); };
+    const struct {
+        const char* what;
+        std::vector<Step> steps;  // each applied before the next is drawn
+    } cases[] = {
+        {"a copy over the black",
+         {black, [](HDC dc, HDC memory) { BitBlt(dc, 10, 10, 20, 5, memory, 3, 3, SRCCOPY); },
+          [](HDC dc, HDC) { PatBlt(dc, 10, 10, 20, 5, BLACKNESS); }}},
+        {"a copy over the black's right end",
+         {black, [](HDC dc, HDC memory) { BitBlt(dc, 70, 10, 20, 5, memory, 3, 3, SRCCOPY); },
+          [](HDC dc, HDC) { PatBlt(dc, 70, 10, 20, 5, BLACKNESS); }}},
+        {"white inside the black", {black, [](HDC dc, HDC) { PatBlt(dc, 10, 10, 20, 5, WHITENESS); }, black}},
+        {"white beside the black, longer than it",
+         {[](HDC dc, HDC) { PatBlt(dc, 0, 0, 10, kH, BLACKNESS); }, [](HDC dc, HDC) { PatBlt(dc, 10, 0, 60, kH, WHITENESS); },
+          black}},
+        {"black in two runs apart, then over both",
+         {[](HDC dc, HDC) { PatBlt(dc, 0, 0, 10, kH, BLACKNESS); }, [](HDC dc, HDC) { PatBlt(dc, 50, 0, 30, kH, BLACKNESS); },
+          black}},
+        {"a line drawn at once over the black",
+         {black,
+          [](HDC dc, HDC) {
+              const POINT line[] = {{0, 0}, {kW - 1, kH - 1}};
+              SelectObject(dc, GetStockObject(WHITE_PEN));
+              Polyline(dc, line, 2);
+          },
+          black}},
+        {"the black inverted at once", {black, [](HDC dc, HDC) { PatBlt(dc, 5, 5, 30, 30, DSTINVERT); }, black}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ExpectSameBatchedOrNot([&c](HDC dc, HDC memory, std::vector<COLORREF>&) {
+            for (const Step& step : c.steps) {
+                step(dc, memory);
+                gdi::FlushBatch();
+            }
+        });
     }
 }
 
