@@ -48,6 +48,7 @@ class PointerScene : public ::testing::Test {
 protected:
     void SetUp() override
     {
+        g_heard.clear();  // what an earlier test's windows heard as they went
         WNDCLASS windowClass{};
         windowClass.lpfnWndProc = ListeningProc;
         windowClass.lpszClassName = "Listener";
