@@ -177,6 +177,8 @@ bool X11ShmImage::sleepUnlessSent(std::chrono::microseconds time)
 
 #else  // no X11 or no SDL in this build: SDL's window surface, where there is one
 
+#include <thread>
+
 namespace display {
 
 struct X11ShmImage::State {};
@@ -190,7 +192,11 @@ std::unique_ptr<X11ShmImage> X11ShmImage::ForWindow(void*, int, int, std::unique
 gdi::Pixel* X11ShmImage::pixels() const { return nullptr; }
 void X11ShmImage::show(const std::vector<gdi::Rect>&) {}
 void X11ShmImage::waitUntilTaken() {}
-bool X11ShmImage::sleepUnlessSent(std::chrono::microseconds) { return true; }
+bool X11ShmImage::sleepUnlessSent(std::chrono::microseconds time)
+{
+    std::this_thread::sleep_for(time);
+    return false;
+}
 
 }  // namespace display
 
