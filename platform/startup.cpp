@@ -21,6 +21,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
+#include <optional>
+#include <string>
 #include <string_view>
 
 namespace platform {
@@ -231,9 +233,33 @@ LiveObjects Live()
 
 namespace {
 
-// Held from the start of the platform to its end: it tells a second copy of
-// the program for the same user and session that this one runs.
+// Held from the start of a saver to its end: it tells a second saver on the
+// same display that this one runs.
 std::unique_ptr<kernel::InstanceLock> g_instance;
+
+// The X display a DISPLAY value names, without its screen: ":1" and ":1.0"
+// are one display.
+std::string_view X11DisplayOf(std::string_view name)
+{
+    std::size_t colon = name.rfind(':');
+    std::size_t dot = name.find('.', colon == std::string_view::npos ? 0 : colon);
+    return colon == std::string_view::npos || dot == std::string_view::npos ? name : name.substr(0, dot);
+}
+
+// Where two savers would see each other: the user's session and one
+// display. Each headless run is a display of its own, so none is shared.
+// Under xscreensaver every screen runs a copy of its own, each in its own window.
+std::optional<std::string> SaverScope(const platform::Options& options)
+{
+    if (options.display != "sdl")
+        return std::nullopt;
+    const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+    const char* x11 = std::getenv("DISPLAY");
+    std::string scope = std::string(runtime ? runtime : "") + "/x11" + std::string(X11DisplayOf(x11 ? x11 : ""));
+    if (const char* window = std::getenv("XSCREENSAVER_WINDOW"); window && *window)
+        scope += std::string("-") + window;
+    return scope;
+}
 
 }  // namespace
 
@@ -250,17 +276,13 @@ BOOL StartPlatform(const PLATFORMMODULE* module, PLATFORMSTART* start)
         start->exitCode = 1;
         return FALSE;
     }
-    // The session: the user's runtime folder and the display; under
-    // xscreensaver every screen runs a copy of its own, each in its own window.
-    const char* runtime = std::getenv("XDG_RUNTIME_DIR");
-    const char* x11 = std::getenv("DISPLAY");
-    std::string scope = std::string(runtime ? runtime : "") + "/";
-    scope += options.display == "sdl" ? std::string(x11 ? x11 : "") : options.display;
-    if (const char* window = std::getenv("XSCREENSAVER_WINDOW"); window && *window)
-        scope += std::string("-") + window;
-    g_instance = std::make_unique<kernel::InstanceLock>(scope);
+    // Only savers count as previous instances: a configuration dialog that is
+    // open never keeps the saver, and so the lock, from starting.
+    std::optional<std::string> scope = options.wholeScreen ? SaverScope(options) : std::nullopt;
+    if (scope)
+        g_instance = std::make_unique<kernel::InstanceLock>(*scope);
     start->hInstance = platform::kInstance;
-    start->hPrevInstance = g_instance->anotherCopyRuns() ? 0x0800 : 0;
+    start->hPrevInstance = g_instance && g_instance->anotherCopyRuns() ? 0x0800 : 0;
     start->nCmdShow = SW_SHOWNORMAL;
     return TRUE;
 }

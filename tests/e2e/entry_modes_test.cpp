@@ -1,21 +1,16 @@
-// The real program's entry: the mode its command line chooses, a second copy
-// of the saver, the Pen Windows registration and the F1 filter.
+// The real program's entry: the mode its command line chooses, what a copy of
+// the saver leaves behind, the Pen Windows registration and the F1 filter.
 #include "resources/resource_ids.h"
 #include "support/program.h"
 #include "trace_calls.h"
 
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
-#include <poll.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
-#include <chrono>
 #include <filesystem>
 #include <string>
-#include <thread>
 #include <vector>
 
 namespace {
@@ -76,74 +71,7 @@ INSTANTIATE_TEST_SUITE_P(Switches, CommandLine,
                          [](const testing::TestParamInfo<ModeCase>& info) { return info.param.name; });
 
 // ---------------------------------------------------------------------------
-// A second copy
-
-// A named pipe where the first copy writes a screenshot: the copy waits in
-// that write, alive and holding its place, until the test reads the pipe.
-class HeldShot {
-public:
-    explicit HeldShot(const std::string& path) : path_(path) { made_ = mkfifo(path.c_str(), 0600) == 0; }
-    ~HeldShot() { std::filesystem::remove(path_); }
-    HeldShot(const HeldShot&) = delete;
-    HeldShot& operator=(const HeldShot&) = delete;
-
-    bool made() const { return made_; }
-
-    // Reads the shot to its end, which lets the writer go on; false when no
-    // writer came and went within the time.
-    bool release(std::chrono::seconds within)
-    {
-        int fd = open(path_.c_str(), O_RDONLY | O_NONBLOCK);
-        if (fd < 0)
-            return false;
-        const auto giveUp = std::chrono::steady_clock::now() + within;
-        bool got = false, ended = false;
-        char buffer[4096];
-        while (!ended && std::chrono::steady_clock::now() < giveUp) {
-            pollfd waiting{fd, POLLIN, 0};
-            poll(&waiting, 1, 50);
-            ssize_t n = read(fd, buffer, sizeof buffer);
-            got = got || n > 0;
-            ended = got && n == 0;
-        }
-        close(fd);
-        return ended;
-    }
-
-private:
-    std::string path_;
-    bool made_ = false;
-};
-
-TEST(SecondCopy, ExitsWithZeroAtOnceWithoutAWindow)
-{
-    Program program;
-    // The first run's files go to run1/; its shot "hold" is the pipe.
-    std::filesystem::create_directories(program.folder() + "/run1/shots");
-    HeldShot hold(program.folder() + "/run1/shots/hold.png");
-    ASSERT_TRUE(hold.made());
-    const int first = program.start("/s", "500 shot hold\n600 key A\n");
-
-    // The first copy has its window once the trace says so.
-    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (program.readFile("run1/trace.txt").find("CreateWindowEx(") == std::string::npos &&
-           std::chrono::steady_clock::now() < giveUp)
-        std::this_thread::sleep_for(std::chrono::milliseconds(2));
-
-    ProgramRun second = program.run("/s", "100 key A\n");
-    const bool released = hold.release(std::chrono::seconds(10));
-    EXPECT_EQ(program.wait(first), 0);
-    ASSERT_TRUE(released);
-
-    EXPECT_EQ(second.exitCode, 0) << second.errors;
-    const std::vector<TimedCall> calls = TimedCalls(second.trace);
-    EXPECT_TRUE(CallsNamed(calls, "CreateWindowEx").empty());
-    EXPECT_TRUE(CallsNamed(calls, "RegisterClass").empty());
-    EXPECT_TRUE(CallsNamed(calls, "GetMessage").empty()) << "no message loop";
-    // The filter was made and undone all the same.
-    EXPECT_EQ(CallsNamed(calls, "SetWindowsHook").size(), 1u);
-    EXPECT_EQ(CallsNamed(calls, "UnhookWindowsHook").size(), 1u);
-}
+// What a second copy leaves
 
 // Locks of earlier versions in /tmp that belong to this user's headless runs.
 std::vector<std::string> OldLocksInTmp()
