@@ -31,7 +31,8 @@ public:
 private:
     // The device, opened on first use; false when there is none.
     bool open();
-    // The sound's samples in the device's format, or nothing when SDL cannot convert them.
+    // The whole sound in the device's format, as long at the device's rate as
+    // at its own; nothing when SDL cannot convert it.
     std::optional<std::vector<std::uint8_t>> converted(const mmsystem::PcmSound& sound) const;
     void waitUntilPlayed(std::chrono::steady_clock::time_point start, std::uint32_t durationMs);
 

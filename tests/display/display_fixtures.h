@@ -1,5 +1,6 @@
 // What the display tests share: a scratch folder that goes away with the
-// test, and surfaces whose pixels all differ from their neighbours.
+// test, an environment variable set for a test's length, and surfaces whose
+// pixels all differ from their neighbours.
 #pragma once
 
 #include "gdi/surface.h"
@@ -8,6 +9,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <optional>
 #include <string>
 
 namespace display_test {
@@ -34,6 +36,33 @@ public:
 
 private:
     std::filesystem::path path_;
+};
+
+// Sets (or with null, unsets) an environment variable for the test's length.
+class ScopedVariable {
+public:
+    ScopedVariable(const char* name, const char* value) : name_(name)
+    {
+        if (const char* old = std::getenv(name))
+            old_ = old;
+        if (value)
+            setenv(name, value, 1);
+        else
+            unsetenv(name);
+    }
+    ~ScopedVariable()
+    {
+        if (old_)
+            setenv(name_, old_->c_str(), 1);
+        else
+            unsetenv(name_);
+    }
+    ScopedVariable(const ScopedVariable&) = delete;
+    ScopedVariable& operator=(const ScopedVariable&) = delete;
+
+private:
+    const char* name_;
+    std::optional<std::string> old_;
 };
 
 // Every channel of every pixel varies, so that a swapped, shifted or dropped
