@@ -1,5 +1,6 @@
 #include "input_script.h"
 
+#include "code_page.h"
 #include "input_file.h"
 #include "key_names.h"
 
@@ -128,6 +129,19 @@ void AddStroke(const KeyStroke& stroke, std::vector<InputEvent>& out)
     out.push_back(up);
 }
 
+// The script is UTF-8; each of its characters is typed as the one byte of
+// the Windows character set that stands for it.
+Problem AddText(std::string_view utf8, std::vector<InputEvent>& out)
+{
+    std::vector<std::optional<char>> typed = Cp1252FromUtf8(utf8);
+    for (std::size_t i = 0; i < typed.size(); ++i)
+        if (!typed[i])
+            return "character " + std::to_string(i + 1) + " of the text is not UTF-8 for a character of code page 1252";
+    for (std::optional<char> ch : typed)
+        AddStroke(KeyForChar(*ch), out);
+    return {};
+}
+
 // A scroll-bar part in its one spelling ("thumb=007" becomes "thumb=7").
 std::optional<std::string> ScrollPart(std::string_view word)
 {
@@ -194,9 +208,7 @@ Problem Expand(Verb verb, const std::vector<std::string_view>& args, std::vector
         return {};
     }
     case Verb::Text:  // every character typed on its key
-        for (char ch : args[0])
-            AddStroke(KeyForChar(ch), out);
-        return {};
+        return AddText(args[0], out);
     case Verb::Item:  // a click on a control of the active dialog
         return AddItem(args, out);
     case Verb::Shot: {  // a screenshot into the shot folder

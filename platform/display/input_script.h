@@ -37,8 +37,9 @@ struct InputScript {
 };
 
 // A line expands into the events a person's hands make: click into a move, a
-// button down and up; key into a key down and up; text into a key down and up
-// for every character, with the US keyboard's virtual keys. The key down
+// button down and up; key into a key down and up; text (UTF-8) into a key
+// down and up for every character, typed as its code page 1252 byte, with the
+// US keyboard's virtual keys; a character that the code page lacks is an error. The key down
 // carries the character typed, the key up none. Events keep the order of
 // their lines. Coordinates are not held on the screen here; the display does
 // that when it delivers them.

@@ -7,6 +7,7 @@
 #include "x11_raw_keys.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace display {
 
@@ -41,6 +42,22 @@ bool MayType(WORD vk)
     }
 }
 
+// Whether SDL makes the event from the window system's input.
+bool IsInput(Uint32 type)
+{
+    switch (type) {
+    case SDL_KEYDOWN:
+    case SDL_KEYUP:
+    case SDL_TEXTINPUT:
+    case SDL_MOUSEMOTION:
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP:
+        return true;
+    default:
+        return false;
+    }
+}
+
 }  // namespace
 
 SdlInput::SdlInput(int width, int height, int x, int y)
@@ -58,24 +75,37 @@ void SdlInput::warped(int x, int y)
 
 POINT SdlInput::position() const { return POINT{static_cast<std::int16_t>(x_), static_cast<std::int16_t>(y_)}; }
 
+void SdlInput::translate(const RawEvent& raw)
+{
+    othersInput_ = held_ && raw.sentInput;
+    if (!raw.key)
+        return;
+    passRawKey();
+    if (!othersInput_)
+        raw_ = raw.key;
+}
+
 void SdlInput::translate(const SDL_Event& event)
 {
-    // The X event of a key comes just before SDL's key event for it, if SDL makes one.
-    if (std::optional<RawKey> key = RawKeyOf(event)) {
-        passRawKey();
-        raw_ = key;
+    if (std::optional<RawEvent> raw = RawEventOf(event)) {
+        translate(*raw);
         return;
     }
+    // What SDL made of another client's input while held goes no further.
+    if (othersInput_ && IsInput(event.type))
+        return;
+    // The X event of a key comes just before SDL's key event for it, if SDL makes one.
+    std::optional<RawKey> ownRaw;
     if (event.type == SDL_KEYDOWN || event.type == SDL_KEYUP)
-        raw_.reset();
+        ownRaw = std::exchange(raw_, std::nullopt);
     else if (event.type != SDL_SYSWMEVENT)
         passRawKey();
     switch (event.type) {
     case SDL_KEYDOWN:  // autorepeat comes as further presses, as on Windows
-        key(event.key, InputEvent::Type::KeyDown);
+        key(event.key, InputEvent::Type::KeyDown, ownRaw);
         break;
     case SDL_KEYUP:
-        key(event.key, InputEvent::Type::KeyUp);
+        key(event.key, InputEvent::Type::KeyUp, ownRaw);
         break;
     case SDL_TEXTINPUT:
         text(event.text.text);
@@ -138,9 +168,25 @@ void SdlInput::moveTo(int x, int y)
     keyAwaitsText_ = false;
 }
 
-void SdlInput::key(const SDL_KeyboardEvent& key, InputEvent::Type type)
+void SdlInput::key(const SDL_KeyboardEvent& key, InputEvent::Type type, const std::optional<RawKey>& ownRaw)
 {
-    KeyStroke stroke = KeyFromSdl(key.keysym.sym, key.keysym.scancode, key.keysym.mod);
+    bool rightAlt = key.keysym.scancode == SDL_SCANCODE_RALT;
+    if (rightAlt && type == InputEvent::Type::KeyDown)
+        rightAltIsAltGr_ = ownRaw && ownRaw->shiftsLevel;
+    KeyStroke stroke = KeyFromSdl(key.keysym.sym, key.keysym.scancode, key.keysym.mod, rightAltIsAltGr_);
+    if (rightAlt && rightAltIsAltGr_) {
+        // Windows reports AltGr as a Ctrl that goes down before the Alt.
+        KeyStroke control = stroke;
+        control.vk = VK_CONTROL;
+        if (type == InputEvent::Type::KeyDown)
+            control.alt = (key.keysym.mod & KMOD_LALT) != 0;
+        push(control, type);
+    }
+    push(stroke, type);
+}
+
+void SdlInput::push(const KeyStroke& stroke, InputEvent::Type type)
+{
     InputEvent event;
     event.type = type;
     event.x = x_;

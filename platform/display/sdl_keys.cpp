@@ -183,12 +183,12 @@ WORD VirtualKeyFromSdl(SDL_Keycode key, SDL_Scancode scancode, Uint16 mod)
     return kKeyWithoutCode;
 }
 
-KeyStroke KeyFromSdl(SDL_Keycode key, SDL_Scancode scancode, Uint16 mod)
+KeyStroke KeyFromSdl(SDL_Keycode key, SDL_Scancode scancode, Uint16 mod, bool rightAltIsAltGr)
 {
     KeyStroke stroke;
     stroke.vk = VirtualKeyFromSdl(key, scancode, mod);
     stroke.shift = (mod & KMOD_SHIFT) != 0;
-    stroke.ctrl = (mod & KMOD_CTRL) != 0;
+    stroke.ctrl = (mod & KMOD_CTRL) != 0 || (rightAltIsAltGr && (mod & KMOD_RALT) != 0);
     stroke.alt = (mod & KMOD_ALT) != 0;
     char alone = 0;
     switch (stroke.vk) {
@@ -198,7 +198,8 @@ KeyStroke KeyFromSdl(SDL_Keycode key, SDL_Scancode scancode, Uint16 mod)
     case VK_BACK: alone = '\b'; break;
     default: break;
     }
-    stroke.ch = stroke.ctrl ? ControlChar(stroke.vk) : alone;
+    // Ctrl with Alt is AltGr to Windows: what it types comes from the keymap's text.
+    stroke.ch = stroke.ctrl && stroke.alt ? 0 : stroke.ctrl ? ControlChar(stroke.vk) : alone;
     return stroke;
 }
 

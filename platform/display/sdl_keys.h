@@ -18,7 +18,11 @@ WORD VirtualKeyFromSdl(SDL_Keycode key, SDL_Scancode scancode, Uint16 mod);
 
 // The stroke of the key with the modifiers in mod (SDL's KMOD_ flags). Its
 // character is the control character the key types: Return, Escape, Tab and
-// Back, and with Ctrl a letter, [ \ ] or Space; 0 for every other key.
-KeyStroke KeyFromSdl(SDL_Keycode key, SDL_Scancode scancode, Uint16 mod);
+// Back, and with Ctrl a letter, [ \ ] or Space; 0 for every other key, and
+// for every key with Ctrl and Alt both held (that is AltGr, whose characters
+// come from text input). When Right Alt is the keymap's AltGr
+// (rightAltIsAltGr), a key with it held comes with Ctrl and Alt, as Windows
+// reports AltGr.
+KeyStroke KeyFromSdl(SDL_Keycode key, SDL_Scancode scancode, Uint16 mod, bool rightAltIsAltGr = false);
 
 }  // namespace display

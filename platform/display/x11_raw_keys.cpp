@@ -11,19 +11,34 @@
 
 namespace display {
 
-std::optional<RawKey> RawKeyOf(const SDL_Event& event)
+std::optional<RawEvent> RawEventOf(const SDL_Event& event)
 {
 #ifdef POCKMARK_HAVE_X11
     if (event.type != SDL_SYSWMEVENT || !event.syswm.msg || event.syswm.msg->subsystem != SDL_SYSWM_X11)
         return std::nullopt;
     XEvent xevent = event.syswm.msg->msg.x11.event;
-    if (xevent.type != KeyPress && xevent.type != KeyRelease)
-        return std::nullopt;
-    KeySym symbol = XLookupKeysym(&xevent.xkey, 0);
-    RawKey key;
-    key.down = xevent.type == KeyPress;
-    key.vk = symbol >= XK_F1 && symbol <= XK_F24 ? static_cast<WORD>(VK_F1 + (symbol - XK_F1)) : kKeyWithoutCode;
-    return key;
+    RawEvent raw;
+    switch (xevent.type) {
+    case KeyPress:
+    case KeyRelease: {  // the key as the keymap's first level names it
+        KeySym symbol = XLookupKeysym(&xevent.xkey, 0);
+        RawKey key;
+        key.down = xevent.type == KeyPress;
+        key.vk = symbol >= XK_F1 && symbol <= XK_F24 ? static_cast<WORD>(VK_F1 + (symbol - XK_F1)) : kKeyWithoutCode;
+        key.shiftsLevel = symbol == XK_ISO_Level3_Shift || symbol == XK_Mode_switch;
+        raw.key = key;
+        raw.sentInput = xevent.xany.send_event != 0;
+        break;
+    }
+    case ButtonPress:
+    case ButtonRelease:
+    case MotionNotify:  // the pointer: only who sent it matters
+        raw.sentInput = xevent.xany.send_event != 0;
+        break;
+    default:  // not input
+        break;
+    }
+    return raw;
 #else
     (void)event;
     return std::nullopt;

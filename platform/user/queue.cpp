@@ -176,8 +176,9 @@ bool TranslateKey(const display::InputEvent& event, MSG& msg)
     q.alt = event.alt;
     // Keys go to the focus; with no focus, to the active window as system keys.
     HWND target = FocusWindow();
-    // F10 and Ctrl+Esc are system keys without Alt, as in Windows.
-    bool system = event.alt || event.vk == VK_F10 || (event.ctrl && event.vk == VK_ESCAPE);
+    // F10 and Ctrl+Esc are system keys without Alt, as in Windows; Alt with
+    // Ctrl (which AltGr is) is not one.
+    bool system = (event.alt && !event.ctrl) || event.vk == VK_F10 || (event.ctrl && event.vk == VK_ESCAPE);
     if (!Find(target)) {
         target = ActiveWindow();
         system = true;
@@ -188,7 +189,7 @@ bool TranslateKey(const display::InputEvent& event, MSG& msg)
     DWORD flags = 1u | (static_cast<DWORD>(static_cast<BYTE>(event.ch)) << 16);
     if (event.untypable && down)
         flags |= kUntypableKeyBit;
-    if (event.alt)
+    if (event.alt && system)
         flags |= 1u << 29;
     if (!down)
         flags |= (1u << 30) | (1u << 31);

@@ -1,3 +1,4 @@
+#include "display/code_page.h"
 #include "display/input_script.h"
 
 #include "display_fixtures.h"
@@ -118,7 +119,15 @@ const ValidCase kValidLines[] = {
      "30 text  x ",
      {"30 keydown vk=20 ch=20", "30 keyup vk=20 ch=00", "30 keydown vk=58 ch=78", "30 keyup vk=58 ch=00",
       "30 keydown vk=20 ch=20", "30 keyup vk=20 ch=00"}},
-    {"TextWithoutKeyStillTypes", "30 text \xE9", {"30 keydown vk=00 ch=E9", "30 keyup vk=00 ch=00"}},
+    {"TextWithoutKeyStillTypes", "30 text \xC3\xA9", {"30 keydown vk=00 ch=E9", "30 keyup vk=00 ch=00"}},
+    // UTF-8 of two and three bytes, each one character of code page 1252.
+    {"TextInTheWindowsCharacterSet",
+     "30 text \xE2\x82\xAC\xC3\xAA@",
+     {"30 keydown vk=00 ch=80", "30 keyup vk=00 ch=00", "30 keydown vk=00 ch=EA", "30 keyup vk=00 ch=00",
+      "30 keydown vk=32 ch=40 shift", "30 keyup vk=32 ch=00 shift"}},
+    {"TextOfTheCodePagesHighPunctuation",
+     "30 text \xE2\x80\x99\xC5\xB8",
+     {"30 keydown vk=00 ch=92", "30 keyup vk=00 ch=00", "30 keydown vk=00 ch=9F", "30 keyup vk=00 ch=00"}},
     {"ItemAlone", "40 item 101", {"40 item 101"}},
     {"ItemNegativeId", "40 item -1", {"40 item -1"}},
     {"ItemArrow", "40 item 3 left", {"40 item 3 left"}},
@@ -164,7 +173,7 @@ TEST(TextTest, EachCharacterIsTypedOnItsUsKey)
 {
     for (const TypedChar& c : kTypedChars) {
         SCOPED_TRACE(testing::Message() << "character 0x" << std::hex << int(static_cast<unsigned char>(c.ch)));
-        const InputScript script = ParseInputScript(std::string("0 text ") + c.ch, "s.txt");
+        const InputScript script = ParseInputScript("0 text " + display::Utf8FromCp1252(std::string(1, c.ch)), "s.txt");
         ASSERT_TRUE(script.ok()) << script.error;
         ASSERT_EQ(script.events.size(), 2u);
         const InputEvent& down = script.events[0].event;
@@ -241,6 +250,10 @@ const BadCase kBadLines[] = {
     {"MissingText", "10 text", 1, "missing arguments (text STRING)"},
     {"MissingTextAfterBlank", "10 text ", 1, "missing arguments (text STRING)"},
     {"MissingShotName", "10 shot", 1, "missing arguments (shot NAME)"},
+    {"TextOutsideTheCodePage", "10 move 1 2\n20 text ab\xD0\x96", 2, "character 3 of the text is not"},
+    {"TextOfALoneCodePageByte", "10 text caf\xE9", 1, "character 4 of the text is not UTF-8"},
+    {"TextCutInsideACharacter", "10 text \xE2\x82", 1, "character 1 of the text"},
+    {"TextOfAnOverlongForm", "10 text \xC1\x81", 1, "character 1 of the text"},
     {"MoveJunk", "10 move 1 2 3", 1, "unexpected '3' after move X Y"},
     {"ClickJunk", "10 click 1 2 left extra", 1, "unexpected 'extra'"},
     {"KeyJunk", "10 key A B", 1, "unexpected 'B'"},

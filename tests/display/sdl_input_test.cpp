@@ -2,9 +2,11 @@
 
 #include "display/key_names.h"
 #include "display/sdl_input.h"
+#include "sdl_events.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <optional>
 #include <string>
 #include <vector>
@@ -18,35 +20,6 @@ using Type = InputEvent::Type;
 
 constexpr int kWidth = 320;
 constexpr int kHeight = 200;
-
-SDL_Event Motion(int x, int y)
-{
-    SDL_Event event{};
-    event.type = SDL_MOUSEMOTION;
-    event.motion.x = x;
-    event.motion.y = y;
-    return event;
-}
-
-SDL_Event Button(bool down, Uint8 button, int x, int y)
-{
-    SDL_Event event{};
-    event.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
-    event.button.button = button;
-    event.button.x = x;
-    event.button.y = y;
-    return event;
-}
-
-SDL_Event Key(bool down, SDL_Keycode key, Uint16 mod)
-{
-    SDL_Event event{};
-    event.type = down ? SDL_KEYDOWN : SDL_KEYUP;
-    event.key.keysym.sym = key;
-    event.key.keysym.scancode = SDL_GetScancodeFromKey(key);
-    event.key.keysym.mod = mod;
-    return event;
-}
 
 std::vector<InputEvent> Drain(SdlInput& input)
 {
@@ -124,14 +97,6 @@ TEST(SdlInputTest, EventsBecomeInputAtScreenPositions)
     }
 }
 
-SDL_Event Text(const char* utf8)
-{
-    SDL_Event event{};
-    event.type = SDL_TEXTINPUT;
-    SDL_strlcpy(event.text.text, utf8, sizeof event.text.text);
-    return event;
-}
-
 struct KeyEvent {
     Type type;
     WORD vk;
@@ -196,6 +161,62 @@ TEST(SdlInputTest, KeysCarryTheirModifiers)
     ASSERT_EQ(events.size(), 2u);
     EXPECT_TRUE(events[0].alt && events[0].shift && !events[0].ctrl);
     EXPECT_TRUE(!events[1].alt && !events[1].shift && events[1].ctrl);
+}
+
+std::string Described(const InputEvent& e)
+{
+    char key[32];
+    std::snprintf(key, sizeof key, " %02X %02X", e.vk, static_cast<unsigned char>(e.ch));
+    switch (e.type) {
+    case Type::KeyDown: return std::string("keydown") + key;
+    case Type::KeyUp: return std::string("keyup") + key;
+    case Type::ButtonDown: return "down";
+    case Type::ButtonUp: return "up";
+    case Type::MouseMove: return "move " + std::to_string(e.x) + " " + std::to_string(e.y);
+    default: return "other";
+    }
+}
+
+struct HeldCase {
+    const char* what;
+    bool held;
+    std::vector<Arrival> arrivals;
+    std::vector<std::string> input;
+};
+
+TEST(SdlInputTest, WhileHeldWhatOtherClientsSendIsDropped)
+{
+    const std::vector<Arrival> sentKey = {
+        XKey(true, false, true), Key(true, SDLK_a, 0), Text("a"), XKey(false, false, true), Key(false, SDLK_a, 0)};
+    const HeldCase cases[] = {
+        {"another client's key", true, sentKey, {}},
+        {"another client's key when nothing is held", false, sentKey, {"keydown 41 61", "keyup 41 00"}},
+        {"another client's buttons and motion",
+         true,
+         {XPointer(true), Button(true, SDL_BUTTON_LEFT, 20, 20), XPointer(true), Button(false, SDL_BUTTON_LEFT, 20, 20),
+          XPointer(true), Motion(90, 90)},
+         {}},
+        {"a key that only another client's X event tells of", true, {XKey(true, false, true)}, {}},
+        {"a key that only the user's X event tells of", true, {XKey(true)}, {"keydown E8 00"}},
+        {"the user's key right after another client's",
+         true,
+         {XKey(true, false, true), Key(true, SDLK_a, 0), XKey(true), Key(true, SDLK_b, 0), Text("b")},
+         {"keydown 42 62"}},
+        {"the user's press right after another client's motion",
+         true,
+         {XPointer(true), Motion(90, 90), XPointer(false), Button(true, SDL_BUTTON_LEFT, 20, 20)},
+         {"down"}},
+    };
+    for (const HeldCase& c : cases) {
+        SdlInput input(kWidth, kHeight, 20, 20);
+        input.hold(c.held);
+        for (const auto& arrival : c.arrivals)
+            std::visit([&](const auto& event) { input.translate(event); }, arrival);
+        std::vector<std::string> described;
+        for (const InputEvent& event : Drain(input))
+            described.push_back(Described(event));
+        EXPECT_EQ(described, c.input) << c.what;
+    }
 }
 
 TEST(SdlInputTest, StartAndWarpsAreHeldOnTheScreen)

@@ -17,6 +17,7 @@ struct KeyCase {
     SDL_Scancode place;
     Uint16 mod;
     KeyStroke stroke;  // vk, ch, shift, ctrl, alt
+    bool rightAltIsAltGr = false;  // the keymap makes Right Alt its AltGr
 };
 
 // The case as the test's name shows it: the key's place by SDL's name for it,
@@ -27,7 +28,8 @@ void PrintTo(const KeyCase& c, std::ostream* os)
     for (char& ch : place)
         if (!std::isalnum(static_cast<unsigned char>(ch)))
             ch = '_';
-    *os << (place.empty() ? "unnamed" : place) << "_key" << c.key << "_mod" << c.mod;
+    *os << (place.empty() ? "unnamed" : place) << "_key" << c.key << "_mod" << c.mod
+        << (c.rightAltIsAltGr ? "_altgr" : "");
 }
 
 constexpr Uint16 kShift = KMOD_LSHIFT;
@@ -42,7 +44,7 @@ class SdlKeyTest : public testing::TestWithParam<KeyCase> {};
 TEST_P(SdlKeyTest, KeyBecomesItsWindowsStroke)
 {
     const KeyCase& c = GetParam();
-    KeyStroke stroke = display::KeyFromSdl(c.key, c.place, c.mod);
+    KeyStroke stroke = display::KeyFromSdl(c.key, c.place, c.mod, c.rightAltIsAltGr);
     std::string name = SDL_GetKeyName(c.key);
     EXPECT_EQ(stroke.vk, c.stroke.vk) << name;
     EXPECT_EQ(stroke.ch, c.stroke.ch) << name;
@@ -158,6 +160,23 @@ INSTANTIATE_TEST_SUITE_P(
                     KeyCase{SDLK_RCTRL, SDL_SCANCODE_RCTRL, 0, KeyStroke{VK_CONTROL, 0, false, false, false}},
                     KeyCase{SDLK_LALT, SDL_SCANCODE_LALT, kAlt, KeyStroke{VK_MENU, 0, false, false, true}},
                     KeyCase{SDLK_RALT, SDL_SCANCODE_RALT, KMOD_RALT, KeyStroke{VK_MENU, 0, false, false, true}}));
+
+// Where Right Alt is the keymap's AltGr, keys with it held come with Ctrl and
+// Alt, as Windows reports AltGr; its characters come from text input. Elsewhere
+// Right Alt is an Alt. Ctrl with Alt types no control character.
+constexpr Uint16 kRightAlt = KMOD_RALT;
+INSTANTIATE_TEST_SUITE_P(
+    AltGr, SdlKeyTest,
+    testing::Values(KeyCase{SDLK_q, SDL_SCANCODE_Q, kRightAlt, KeyStroke{'Q', 0, false, true, true}, true},
+                    KeyCase{SDLK_q, SDL_SCANCODE_Q, kRightAlt, KeyStroke{'Q', 0, false, false, true}, false},
+                    KeyCase{SDLK_e, SDL_SCANCODE_E, kRightAlt | kShift, KeyStroke{'E', 0, true, true, true}, true},
+                    KeyCase{SDLK_RALT, SDL_SCANCODE_RALT, kRightAlt, KeyStroke{VK_MENU, 0, false, true, true}, true},
+                    KeyCase{SDLK_RALT, SDL_SCANCODE_RALT, 0, KeyStroke{VK_MENU, 0, false, false, false}, true},
+                    KeyCase{SDLK_o, SDL_SCANCODE_O, kAlt, KeyStroke{'O', 0, false, false, true}, true},
+                    KeyCase{SDLK_c, SDL_SCANCODE_C, kCtrl, KeyStroke{'C', '\x03', false, true, false}, true},
+                    KeyCase{SDLK_q, SDL_SCANCODE_Q, kCtrl | kAlt, KeyStroke{'Q', 0, false, true, true}, false},
+                    KeyCase{SDLK_RETURN, SDL_SCANCODE_RETURN, kRightAlt, KeyStroke{VK_RETURN, 0, false, true, true},
+                            true}));
 
 }  // namespace
 }  // namespace display_test

@@ -18,10 +18,12 @@
 #include "trace_calls.h"
 
 #include <X11/extensions/Xfixes.h>
+#include <X11/keysym.h>
 #include <sys/wait.h>
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <sstream>
@@ -75,18 +77,45 @@ protected:
         pointer(width_ / 2 + 30, height_ / 2 + 30);
     }
 
-    // True once the password prompt shows: its active caption, navy, in the
-    // middle of the screen (the desktop has none there).
+    // Whether the screen shows the password prompt: its active caption, navy,
+    // in the middle of the screen (the desktop has none there).
+    bool showsPrompt(const gdi::Surface& now)
+    {
+        for (int y = height_ / 3; y < 2 * height_ / 3; y += 2)
+            if (now.pixel(width_ / 2, y) == gdi::MakePixel(0, 0, 128))
+                return true;
+        return false;
+    }
+
+    // True once the password prompt shows; false after five seconds.
     bool promptShows()
     {
         for (int i = 0; i < 100; ++i) {
-            gdi::Surface now = screen();
-            for (int y = height_ / 3; y < 2 * height_ / 3; y += 2)
-                if (now.pixel(width_ / 2, y) == gdi::MakePixel(0, 0, 128))
-                    return true;
+            if (showsPrompt(screen()))
+                return true;
             std::this_thread::sleep_for(std::chrono::milliseconds(50));
         }
         return false;
+    }
+
+    // The screen once it differs from before (the saver shot another hole), or after five seconds.
+    gdi::Surface screenOtherThan(const gdi::Surface& before)
+    {
+        gdi::Surface now = screen();
+        for (int i = 0; i < 100 && now == before; ++i) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            now = screen();
+        }
+        return now;
+    }
+
+    // The saver's window once it shows, or nothing after five seconds.
+    std::optional<::Window> saverWindow(int pid)
+    {
+        std::optional<::Window> saver;
+        for (int i = 0; i < 100 && !(saver = WindowOfProcess(x_.get(), pid)); ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        return saver;
     }
 
     // Protection on with that password, and any further settings of the saver's section.
@@ -247,9 +276,7 @@ TEST_P(LockedScreen, ComesBackAtOnceAndOnlyThePasswordEndsIt)
     // No sounds and no black-out in the few seconds of the test: each holds up the saver a while.
     storePassword("secret", "Sound=0\nMax_Bullets=10\n");
     int pid = program_.start("/s", "");
-    std::optional<::Window> saver;
-    for (int i = 0; i < 100 && !(saver = WindowOfProcess(x_.get(), pid)); ++i)
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    std::optional<::Window> saver = saverWindow(pid);
     ASSERT_TRUE(saver.has_value()) << "the saver's window did not show";
     std::string fault;
     ASSERT_TRUE(locked(*saver, 5000, fault)) << "before: " << fault;
@@ -325,8 +352,8 @@ TEST_F(RealDisplayProgram, APasswordWithAnAccentSetInTheDialogUnlocksAtTheRealPr
     // Set in the configuration dialog (headless, typed as the Windows character set): protection on,
     // "Set Password...", the new password twice, OK, OK.
     program_.env("POCKMARK_DISPLAY", "headless:640x480");
-    ProgramRun set = program_.run("/c", "100 item 113\n200 item 112\n300 text caf\xE9\n400 key Tab\n"
-                                        "500 text caf\xE9\n600 key Return\n700 item 1\n");
+    ProgramRun set = program_.run("/c", "100 item 113\n200 item 112\n300 text caf\xC3\xA9\n400 key Tab\n"
+                                        "500 text caf\xC3\xA9\n600 key Return\n700 item 1\n");
     ASSERT_EQ(set.exitCode, 1) << set.errors;
     ASSERT_NE(set.ini.find("PWProtected=1"), std::string::npos) << set.ini;
     program_.env("POCKMARK_DISPLAY", "sdl");
@@ -336,6 +363,144 @@ TEST_F(RealDisplayProgram, APasswordWithAnAccentSetInTheDialogUnlocksAtTheRealPr
     ASSERT_TRUE(promptShows());
     // A character that the Windows character set lacks is refused, not typed as another one.
     ASSERT_EQ(std::system("xdotool type --delay 30 'ca\xD0\x96" "f\xC3\xA9' && xdotool key Return"), 0);
+    EXPECT_EQ(program_.wait(pid, 10000), std::optional<int>(0));
+}
+
+// The test server's keymap for one test, and the one before it back afterwards.
+// The server is this test's alone meanwhile (OnTestServer holds it).
+class ServerKeymap {
+public:
+    explicit ServerKeymap(const std::string& layout) : before_(CurrentLayout())
+    {
+        set_ = std::system(("setxkbmap " + layout).c_str()) == 0;
+    }
+    ~ServerKeymap() { std::system(("setxkbmap " + before_).c_str()); }
+    ServerKeymap(const ServerKeymap&) = delete;
+    ServerKeymap& operator=(const ServerKeymap&) = delete;
+
+    bool set() const { return set_; }
+
+private:
+    // The layout that setxkbmap reports; "us", the server's own, when it reports none.
+    static std::string CurrentLayout()
+    {
+        std::string layout = "us";
+        if (FILE* query = popen("setxkbmap -query", "r")) {
+            char line[256];
+            while (std::fgets(line, sizeof line, query)) {
+                char name[128];
+                if (std::sscanf(line, "layout: %127s", name) == 1)
+                    layout = name;
+            }
+            pclose(query);
+        }
+        return layout;
+    }
+
+    std::string before_;
+    bool set_ = false;
+};
+
+struct KeymapCase {
+    const char* layout;
+    const char* atKey;  // the key that types @ with AltGr
+};
+
+void PrintTo(const KeymapCase& c, std::ostream* out) { *out << c.layout; }
+
+class RealDisplayKeymap : public RealDisplayProgram, public testing::WithParamInterface<KeymapCase> {};
+
+// A password with @, the euro sign and e with circumflex, set in the
+// configuration dialog, is typed at the prompt with AltGr and a dead key.
+TEST_P(RealDisplayKeymap, APasswordOfAltGrAndDeadKeysUnlocksThePrompt)
+{
+    program_.env("POCKMARK_DISPLAY", "headless:640x480");
+    ProgramRun set = program_.run("/c", "100 item 113\n200 item 112\n300 text q@\xE2\x82\xAC\xC3\xAA\n400 key Tab\n"
+                                        "500 text q@\xE2\x82\xAC\xC3\xAA\n600 key Return\n700 item 1\n");
+    ASSERT_EQ(set.exitCode, 1) << set.errors;
+    ASSERT_NE(set.ini.find("PWProtected=1"), std::string::npos) << set.ini;
+
+    ServerKeymap keymap(GetParam().layout);
+    ASSERT_TRUE(keymap.set()) << GetParam().layout;
+    program_.env("POCKMARK_DISPLAY", "sdl");
+    int pid = program_.start("/s", "");
+    ASSERT_TRUE(cursorBecomes(false));
+    ASSERT_EQ(std::system("xdotool key space"), 0);
+    ASSERT_TRUE(promptShows());
+    // @ with the Right Alt key itself (key code 108), the euro sign with the
+    // level-three key xdotool picks, and the circumflex as a dead key.
+    std::string typing = std::string("xdotool key q && xdotool keydown 108 key ") + GetParam().atKey +
+                         " keyup 108 && xdotool key EuroSign && xdotool key dead_circumflex e && xdotool key Return";
+    ASSERT_EQ(std::system(typing.c_str()), 0);
+    EXPECT_EQ(program_.wait(pid, 10000), std::optional<int>(0));
+}
+
+INSTANTIATE_TEST_SUITE_P(Keymaps, RealDisplayKeymap,
+                         testing::Values(KeymapCase{"de", "q"}, KeymapCase{"fr", "agrave"}),
+                         [](const testing::TestParamInfo<KeymapCase>& info) { return std::string(info.param.layout); });
+
+// An input event as another client sends it (XSendEvent) to window: a key
+// press or release, a button press or release, or a pointer motion, at (x, y).
+void SendInput(Display* x, ::Window window, int type, unsigned detail, int at_x, int at_y)
+{
+    XEvent event{};
+    XKeyEvent& input = event.xkey;  // the fields that keys, buttons and motion share
+    input.type = type;
+    input.display = x;
+    input.window = window;
+    input.root = DefaultRootWindow(x);
+    input.subwindow = None;
+    input.time = CurrentTime;
+    input.x = input.x_root = at_x;
+    input.y = input.y_root = at_y;
+    input.same_screen = True;
+    long mask = PointerMotionMask;
+    switch (type) {
+    case KeyPress:
+    case KeyRelease:
+        input.keycode = detail;
+        mask = type == KeyPress ? KeyPressMask : KeyReleaseMask;
+        break;
+    case ButtonPress:
+    case ButtonRelease:
+        event.xbutton.button = detail;
+        mask = type == ButtonPress ? ButtonPressMask : ButtonReleaseMask;
+        break;
+    default:  // motion
+        break;
+    }
+    XSendEvent(x, window, True, mask, &event);
+}
+
+// Keys, clicks and motion that another client sends to the locked saver's
+// window open no prompt; the user's own key does. (xdotool sends with
+// XSendEvent only to a window without the focus, and the saver has it.)
+TEST_F(RealDisplayProgram, InputThatAnotherClientSendsIsIgnoredWhileLocked)
+{
+    storePassword("secret", "Sound=0\nMax_Bullets=10\n");
+    int pid = program_.start("/s", "");
+    std::optional<::Window> saver = saverWindow(pid);
+    ASSERT_TRUE(saver.has_value()) << "the saver's window did not show";
+    ASSERT_TRUE(cursorBecomes(false));
+    gdi::Surface before = screen();
+
+    KeyCode a = XKeysymToKeycode(x_.get(), XK_a);
+    SendInput(x_.get(), *saver, KeyPress, a, 10, 10);
+    SendInput(x_.get(), *saver, KeyRelease, a, 10, 10);
+    SendInput(x_.get(), *saver, ButtonPress, Button1, 10, 10);
+    SendInput(x_.get(), *saver, ButtonRelease, Button1, 10, 10);
+    SendInput(x_.get(), *saver, MotionNotify, 0, width_ / 2 + 200, height_ / 2 + 200);
+    XSync(x_.get(), False);
+    // The second hole after them is shot after the saver has read them, and
+    // a prompt they opened would show by then.
+    gdi::Surface first = screenOtherThan(before);
+    gdi::Surface second = screenOtherThan(first);
+    ASSERT_FALSE(second == first) << "the saver shot no more holes";
+    EXPECT_FALSE(showsPrompt(second)) << "another client's input opened the prompt";
+
+    ASSERT_EQ(std::system("xdotool key a"), 0);
+    ASSERT_TRUE(promptShows()) << "the user's key opened no prompt";
+    ASSERT_EQ(std::system("xdotool key BackSpace && xdotool type --delay 30 secret && xdotool key Return"), 0);
     EXPECT_EQ(program_.wait(pid, 10000), std::optional<int>(0));
 }
 
