@@ -3,23 +3,15 @@
 // (one per monitor) never meet.
 #include "support/program.h"
 
-#include "kernel/instance_lock.h"
-
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
 #include <signal.h>
-#include <sys/file.h>
-#include <sys/socket.h>
-#include <sys/un.h>
 #include <unistd.h>
-
-#include <cstddef>
-#include <cstring>
 
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -112,20 +104,25 @@ TEST(XscreensaverHackCopies, EightAtOnceNeverFailNorMeet)
     EXPECT_EQ(program.readFile("windows/control.ini"), kUserIni);
 }
 
-// Whether a copy of the program holds the previous-instance name of scope:
-// something listens there (a connection is tried, the name is not taken).
-bool HoldsInstanceName(const std::string& scope)
+// The processes that process pid has started and that still run.
+std::vector<pid_t> ChildrenOf(pid_t pid)
 {
-    const std::string name = kernel::InstanceName(getuid(), scope);
-    sockaddr_un address{};
-    address.sun_family = AF_UNIX;
-    std::memcpy(address.sun_path + 1, name.data(), name.size());
-    const auto length = static_cast<socklen_t>(offsetof(sockaddr_un, sun_path) + 1 + name.size());
-    int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    bool listening = fd >= 0 && connect(fd, reinterpret_cast<const sockaddr*>(&address), length) == 0;
-    if (fd >= 0)
-        close(fd);
-    return listening;
+    std::ifstream list("/proc/" + std::to_string(pid) + "/task/" + std::to_string(pid) + "/children");
+    std::vector<pid_t> children;
+    for (pid_t child = 0; list >> child;)
+        children.push_back(child);
+    return children;
+}
+
+// Whether process pid still runs: it exists and has not ended (a zombie has).
+bool Runs(pid_t pid)
+{
+    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+    std::string line;
+    if (!std::getline(stat, line))
+        return false;
+    std::size_t close = line.rfind(')');
+    return close != std::string::npos && close + 2 < line.size() && line[close + 2] != 'Z';
 }
 
 // xscreensaver ends a hack with SIGTERM: the program goes with it, and so does
@@ -137,20 +134,23 @@ TEST(XscreensaverHackEnd, TerminationReachesTheProgramAndClearsUp)
     // comes (a virtual minute of holes and wipes can pass in 30 ms).
     program.executable(POCKMARK_HACK).env("POCKMARK_LIMIT_MS", "86400000");
     int pid = program.start("--root --window-id 0x400001", "");
-    const std::string scope = program.folder() + "/runtime/headless:640x480-0x400001";
-    // Running once the program holds its previous-instance name.
-    bool running = false;
-    for (int i = 0; i < 500 && !running; ++i) {
-        running = HoldsInstanceName(scope);
-        if (!running)
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    // Running once the program, the hack's child, has made the saver's window.
+    std::vector<pid_t> children;
+    for (int i = 0; i < 500 && (children.empty() || program.readFile("run1/trace.txt").find("CreateWindowEx(") ==
+                                                           std::string::npos);
+         ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        children = ChildrenOf(pid);
     }
-    ASSERT_TRUE(running) << "the program never started";
+    ASSERT_FALSE(children.empty()) << "the program never started";
+    ASSERT_NE(program.readFile("run1/trace.txt").find("CreateWindowEx("), std::string::npos)
+        << "the program never made its window";
     kill(pid, SIGTERM);
     std::optional<int> ended = program.wait(pid, 10000);
     ASSERT_TRUE(ended) << "the hack outlived SIGTERM";
     EXPECT_EQ(*ended, 128 + SIGTERM);
-    EXPECT_FALSE(HoldsInstanceName(scope)) << "the program is still running";
+    for (pid_t child : children)
+        EXPECT_FALSE(Runs(child)) << "the program is still running";
     EXPECT_EQ(LeftOver(program), std::vector<std::string>{});
 }
 
