@@ -1,5 +1,7 @@
 #include "profile_storage.h"
 
+#include "detached_step.h"
+
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/file.h>
@@ -8,6 +10,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <random>
@@ -150,14 +153,17 @@ void RemoveLeftovers(int folder, const std::string& name)
     }
 }
 
-std::string RandomSuffix()
+// Draws the letters and digits of a temporary name's suffix from state, with
+// no call that a helper may not make.
+void DrawSuffix(char* suffix, std::uint64_t& state)
 {
     static constexpr char kDigits[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
-    std::random_device random;
-    std::string suffix(kTemporarySuffix, 'a');
-    for (char& c : suffix)
-        c = kDigits[random() % (sizeof kDigits - 1)];
-    return suffix;
+    for (std::size_t i = 0; i < kTemporarySuffix; ++i) {
+        state ^= state << 13;
+        state ^= state >> 7;
+        state ^= state << 17;
+        suffix[i] = kDigits[state % (sizeof kDigits - 1)];
+    }
 }
 
 bool WriteAll(int fd, std::string_view data, off_t offset)
@@ -177,8 +183,46 @@ bool WriteAll(int fd, std::string_view data, off_t offset)
     return true;
 }
 
-// A new file in the folder that becomes the file by a rename: one without a
-// name until it is complete where the file system allows it.
+// What a helper needs to give the complete unnamed file the file's name,
+// all made before it starts, since it may not allocate.
+struct Naming {
+    int file;                // the unnamed file
+    int folder;
+    std::string self;        // the unnamed file's path in /proc
+    std::string temporary;   // ".NAME.tmp." and room for a suffix
+    const std::string& name;
+    std::uint64_t state;     // for the suffixes
+};
+
+// In the helper: links the unnamed file under a fresh temporary name, then
+// renames that over the file; 0, or the errno of the step that failed.
+int LinkOver(Naming& naming)
+{
+    char* temporary = naming.temporary.data();
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        DrawSuffix(temporary + naming.temporary.size() - kTemporarySuffix, naming.state);
+        // Through /proc where it is mounted; else the unnamed file itself, which takes privilege.
+        if (linkat(AT_FDCWD, naming.self.c_str(), naming.folder, temporary, AT_SYMLINK_FOLLOW) != 0 &&
+            linkat(naming.file, "", naming.folder, temporary, AT_EMPTY_PATH) != 0) {
+            if (errno == EEXIST)
+                continue;
+            return errno;
+        }
+        if (renameat(naming.folder, temporary, naming.folder, naming.name.c_str()) == 0)
+            return 0;
+        int error = errno;
+        unlinkat(naming.folder, temporary, 0);
+        return error;
+    }
+    return EEXIST;
+}
+
+// A new file in the folder that takes the file's place whole. Where the file
+// system allows it, the file has no name until it is complete; then a helper
+// (RunDetached) links it under a temporary name and renames that over the
+// file, so that a kill of the program between the two cannot leave the
+// temporary name. Elsewhere it is named from the start, and removed unless it
+// is renamed into place.
 class Replacement {
 public:
     Replacement(int folder, const Location& location) : folder_(folder), location_(location)
@@ -203,21 +247,18 @@ public:
     // With errno set when there is none.
     bool valid() const { return fd_.valid(); }
 
-    // Writes everything, gives the file its mode, flushes it and renames it
-    // over the file.
+    // Writes everything, gives the file its mode, flushes it and puts it in
+    // the file's place.
     bool commit(std::string_view data, mode_t mode, std::string& problem)
     {
         if (!WriteAll(fd_.get(), data, 0) || fchmod(fd_.get(), mode) != 0 || fsync(fd_.get()) != 0) {
             problem = "cannot write the new contents: " + Reason(errno);
             return false;
         }
-        if (named_.empty() && !name(problem))
-            return false;
-        if (renameat(folder_, named_.c_str(), folder_, location_.name.c_str()) != 0) {
-            problem = "cannot put the new contents in place: " + Reason(errno);
+        if (int failed = named_.empty() ? linkOver() : renameOver()) {
+            problem = "cannot put the new contents in place: " + Reason(failed);
             return false;
         }
-        named_.clear();
         // Some file systems cannot flush a folder (EINVAL); the rename stands there as it is.
         if (fsync(folder_) != 0 && errno != EINVAL) {
             problem = "cannot flush its folder: " + Reason(errno);
@@ -227,28 +268,37 @@ public:
     }
 
 private:
-    // Gives the unnamed file a temporary name beside the file, for the rename.
-    bool name(std::string& problem)
+    // The unnamed file into place, by a helper; 0 or why not.
+    int linkOver()
     {
-        const std::string self = "/proc/self/fd/" + std::to_string(fd_.get());
-        for (int attempt = 0; attempt < 100; ++attempt) {
-            std::string candidate = TemporaryPrefix(location_.name) + RandomSuffix();
-            if (linkat(AT_FDCWD, self.c_str(), folder_, candidate.c_str(), AT_SYMLINK_FOLLOW) == 0 ||
-                linkat(fd_.get(), "", folder_, candidate.c_str(), AT_EMPTY_PATH) == 0) {
-                named_ = candidate;
-                return true;
-            }
-            if (errno != EEXIST)
-                break;
-        }
-        problem = "cannot name the new contents: " + Reason(errno);
-        return false;
+        std::random_device random;
+        Naming naming{fd_.get(),
+                      folder_,
+                      "/proc/self/fd/" + std::to_string(fd_.get()),
+                      TemporaryPrefix(location_.name) + std::string(kTemporarySuffix, 'X'),
+                      location_.name,
+                      (std::uint64_t{random()} << 32 | random()) | 1};
+        int failed = RunDetached([&naming] { return LinkOver(naming); });
+        // A helper killed between its link and its rename leaves the
+        // temporary name; with the folder locked, no other writer has one.
+        if (failed != 0)
+            RemoveLeftovers(folder_, location_.name);
+        return failed;
+    }
+
+    // The named file into place; 0 or why not.
+    int renameOver()
+    {
+        if (renameat(folder_, named_.c_str(), folder_, location_.name.c_str()) != 0)
+            return errno;
+        named_.clear();
+        return 0;
     }
 
     int folder_;
     const Location& location_;
     FileDescriptor fd_;
-    std::string named_;  // the temporary name, while it has one
+    std::string named_;  // the temporary name of a named file, until it is renamed
 };
 
 // Rewrites the open file in place. Room is taken first, so that a full disk

@@ -37,10 +37,13 @@ void RemoveLeftovers(const std::string& path);
 //
 // While writing, the folder that holds the file is locked (flock), so writers
 // take turns. The new contents go into a file without a name (O_TMPFILE),
-// which is flushed, named ".NAME.tmp.XXXXXX" and renamed over the file; where
-// the file system has no unnamed files, a file of that name is written
-// instead. Such names left by a writer that was killed are removed by the next
-// write, and by RemoveLeftovers.
+// which is flushed, then named ".NAME.tmp.XXXXXX" and renamed over the file
+// by a helper process that a kill of the program does not stop, so that the
+// temporary name never outlives the write. Where the file system has no unnamed files, a file
+// of that name is written instead, and a writer killed meanwhile leaves it.
+// Such names (or one left when the helper too is stopped between naming and
+// renaming, as at a power cut) are removed by the next write, and by
+// RemoveLeftovers.
 //
 // A file with more than one name (a hard link), or in a folder where no new
 // file can be made, is written in place instead, so that it stays one file;

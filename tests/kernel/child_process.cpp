@@ -1,8 +1,10 @@
 #include "child_process.h"
 
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
 
 namespace kernel_test {
@@ -24,6 +26,23 @@ int WaitChild(int pid)
     if (waitpid(pid, &status, 0) != pid || !WIFEXITED(status))
         return -1;
     return WEXITSTATUS(status);
+}
+
+AdoptingOrphans::AdoptingOrphans()
+{
+    adopting_ = prctl(PR_GET_CHILD_SUBREAPER, &before_) == 0 && prctl(PR_SET_CHILD_SUBREAPER, 1) == 0;
+}
+
+AdoptingOrphans::~AdoptingOrphans()
+{
+    if (adopting_)
+        prctl(PR_SET_CHILD_SUBREAPER, before_);
+}
+
+void WaitForAllChildren()
+{
+    while (waitpid(-1, nullptr, 0) > 0 || errno == EINTR) {
+    }
 }
 
 }  // namespace kernel_test

@@ -13,4 +13,24 @@ int WaitChild(int pid);
 
 inline int RunInChild(const std::function<int()>& body) { return WaitChild(StartChild(body)); }
 
+// While it lives, the test process adopts what its children leave running
+// when they end (PR_SET_CHILD_SUBREAPER), so that it can wait for those too.
+class AdoptingOrphans {
+public:
+    AdoptingOrphans();
+    ~AdoptingOrphans();
+    AdoptingOrphans(const AdoptingOrphans&) = delete;
+    AdoptingOrphans& operator=(const AdoptingOrphans&) = delete;
+
+    // False when the system does not let it adopt them.
+    bool adopting() const { return adopting_; }
+
+private:
+    int before_ = 0;
+    bool adopting_ = false;
+};
+
+// Waits until every child of the test process, adopted ones too, has ended.
+void WaitForAllChildren();
+
 }  // namespace kernel_test

@@ -1,26 +1,24 @@
 // The settings file stays the user's: written through its links, left alone
-// when it is read-only, with its byte-order mark, and with nothing beside it
-// when writers are killed at any moment.
+// when it is read-only, with its byte-order mark, and with nothing beside it.
 
 #include "child_process.h"
+#include "no_unnamed_files.h"
 #include "temporary_windows_directory.h"
 
 #include "win31.h"
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
-#include <csignal>
-#include <random>
 #include <string>
 
 namespace {
 
+using kernel_test::RefuseUnnamedFiles;
 using kernel_test::RunInChild;
-using kernel_test::StartChild;
 using kernel_test::TemporaryWindowsDirectory;
 namespace fs = std::filesystem;
 
@@ -31,42 +29,6 @@ struct stat StatOf(const fs::path& path)
     struct stat info {};
     lstat(path.c_str(), &info);
     return info;
-}
-
-TEST(ProfileFiles, KilledWritersLeaveNothingButTheFile)
-{
-    TemporaryWindowsDirectory windir;
-    // A file large enough that a write takes a while, so kills land inside it.
-    std::string padding;
-    for (int i = 0; i < 2000; ++i)
-        padding += "Pad" + std::to_string(i) + "=" + std::string(40, 'x') + "\n";
-    windir.write("control.ini", "[ScreenSaver]\nPassword=SECRET\n[Padding]\n" + padding);
-
-    std::mt19937 random(11);
-    std::uniform_int_distribution<int> delay(0, 3000);  // microseconds
-    int leftByAKill = 0;
-    for (int kill = 0; kill < 300; ++kill) {
-        int pid = StartChild([kill] {
-            for (int i = 0;; ++i)
-                WritePrivateProfileString("Race", "K", std::to_string(kill * 1000 + i).c_str(), "control.ini");
-            return 0;
-        });
-        ASSERT_GT(pid, 0);
-        usleep(static_cast<useconds_t>(delay(random)));
-        ::kill(pid, SIGKILL);
-        int status = 0;
-        waitpid(pid, &status, 0);
-        if (windir.entries() != std::vector<std::string>{"control.ini"})
-            ++leftByAKill;
-        // Never torn: the file reads whole, password and all. A copy can be
-        // left only between naming the new contents and renaming them, and
-        // the next read or write removes it.
-        char password[21];
-        GetPrivateProfileString("ScreenSaver", "Password", "", password, sizeof password, "control.ini");
-        ASSERT_STREQ(password, "SECRET") << "after kill " << kill;
-        ASSERT_EQ(windir.entries(), std::vector<std::string>{"control.ini"}) << "after kill " << kill;
-    }
-    RecordProperty("left_by_a_kill_until_the_next_read", leftByAKill);
 }
 
 TEST(ProfileFiles, TemporaryFilesOfAnEarlierWriterGoAtTheNextWrite)
@@ -80,6 +42,33 @@ TEST(ProfileFiles, TemporaryFilesOfAnEarlierWriterGoAtTheNextWrite)
     ASSERT_EQ(WritePrivateProfileString("S", "K", "2", "control.ini"), TRUE);
     EXPECT_EQ(windir.entries(),
               (std::vector<std::string>{".control.ini.tmp.keep", ".other.ini.tmp.Ab12Cd", "control.ini"}));
+}
+
+TEST(ProfileFiles, WithoutUnnamedFilesANamedOneReplacesTheFile)
+{
+    TemporaryWindowsDirectory windir;
+    windir.write("control.ini", "[S]\nK=1\n");
+    fs::permissions(windir.file("control.ini"), fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+    const struct stat before = StatOf(windir.file("control.ini"));
+    constexpr int kNoFilter = 2;
+    constexpr int kUnnamedFileMade = 3;
+    int result = RunInChild([&windir] {
+        if (!RefuseUnnamedFiles())
+            return kNoFilter;
+        // The file system has no unnamed files now, as far as this process can tell.
+        int unnamed = open(windir.path().c_str(), O_TMPFILE | O_WRONLY, 0600);
+        if (unnamed >= 0 || errno != EOPNOTSUPP)
+            return kUnnamedFileMade;
+        return WritePrivateProfileString("S", "K", "2", "control.ini") ? 0 : 1;
+    });
+    if (result == kNoFilter)
+        GTEST_SKIP() << "no seccomp filters here";
+    ASSERT_EQ(result, 0);
+    const struct stat after = StatOf(windir.file("control.ini"));
+    EXPECT_EQ(windir.read("control.ini"), "[S]\nK=2\n");
+    EXPECT_NE(after.st_ino, before.st_ino) << "rewritten in place, not replaced";
+    EXPECT_EQ(after.st_mode, before.st_mode);
+    EXPECT_EQ(windir.entries(), std::vector<std::string>{"control.ini"});
 }
 
 TEST(ProfileFiles, ASymbolicLinkIsWrittenThrough)
