@@ -2,7 +2,7 @@
 
 #ifdef POCKMARK_HAVE_X11
 
-#include <X11/Xlib.h>
+#include "x11_connection.h"
 
 #include <cstdlib>
 #include <utility>
@@ -11,9 +11,9 @@ namespace display {
 
 namespace {
 
+XErrorHandler g_previousRefused = nullptr;
 std::function<void()> g_lost;
 int (*g_previousBroken)(Display*) = nullptr;
-int (*g_previousRefused)(Display*, XErrorEvent*) = nullptr;
 
 [[noreturn]] void Lost()
 {
@@ -25,31 +25,32 @@ int (*g_previousRefused)(Display*, XErrorEvent*) = nullptr;
 // Xlib ends the program if this returns.
 int ConnectionBroke(Display*) { Lost(); }
 
-int RequestRefused(Display* display, XErrorEvent* error)
-{
-    switch (error->error_code) {
-    case BadWindow:  // the window, or the drawable behind it, is gone
-    case BadDrawable:
-        Lost();
-    default:  // not ours to judge
-        return g_previousRefused ? g_previousRefused(display, error) : 0;
-    }
-}
-
 }  // namespace
 
-X11ConnectionWatch::X11ConnectionWatch(std::function<void()> lost)
+X11ErrorHandler::X11ErrorHandler()
+{
+    g_previousRefused = XSetErrorHandler(&X11Refused);
+    SetX11RefusedInForce(true);
+}
+
+X11ErrorHandler::~X11ErrorHandler()
+{
+    SetX11RefusedInForce(false);
+    XSetErrorHandler(g_previousRefused);
+    g_previousRefused = nullptr;
+}
+
+X11ConnectionWatch::X11ConnectionWatch(unsigned long window, std::function<void()> lost)
 {
     g_lost = std::move(lost);
     g_previousBroken = XSetIOErrorHandler(&ConnectionBroke);
-    g_previousRefused = XSetErrorHandler(&RequestRefused);
+    WatchX11Window(window, &Lost);
 }
 
 X11ConnectionWatch::~X11ConnectionWatch()
 {
-    XSetErrorHandler(g_previousRefused);
+    WatchX11Window(0, nullptr);
     XSetIOErrorHandler(g_previousBroken);
-    g_previousRefused = nullptr;
     g_previousBroken = nullptr;
     g_lost = nullptr;
 }
@@ -60,7 +61,9 @@ X11ConnectionWatch::~X11ConnectionWatch()
 
 namespace display {
 
-X11ConnectionWatch::X11ConnectionWatch(std::function<void()>) {}
+X11ErrorHandler::X11ErrorHandler() = default;
+X11ErrorHandler::~X11ErrorHandler() = default;
+X11ConnectionWatch::X11ConnectionWatch(unsigned long, std::function<void()>) {}
 X11ConnectionWatch::~X11ConnectionWatch() = default;
 
 }  // namespace display
