@@ -82,6 +82,7 @@ bool SdlSettingsFromEnvironment(SdlSettings& settings, std::string& error)
 #include "x11_lock_keeper.h"
 #include "x11_raw_keys.h"
 #include "x11_screenshot.h"
+#include "x11_sdl_window.h"
 #include "x11_window.h"
 
 #include <algorithm>
@@ -100,6 +101,12 @@ using SteadyClock = std::chrono::steady_clock;
 
 // Screen coordinates are signed 16-bit.
 constexpr int kLargestSide = 32767;
+
+// How often a focus request that the X server refused is made again.
+constexpr int kFocusRetryMs = 50;
+
+// While other clients flood the X connection, events are taken this often.
+constexpr int kCrowdedWaitMs = 4;
 
 // From shared memory the server copies a few thousand pixels in the time it
 // takes to handle one more rectangle: a hole's crack pieces are joined while
@@ -217,8 +224,8 @@ gdi::Surface DesktopUnderXscreensaver(unsigned long window, int width, int heigh
 class SdlBackend final : public Backend {
 public:
     // Shows the screen in canvas, or each top-level window in one of windows.
-    SdlBackend(SdlSubsystem video, std::unique_ptr<SdlCanvas> canvas, std::unique_ptr<SdlDesktopWindows> windows,
-               gdi::Surface desktop, POINT pointer, SdlSettings settings);
+    SdlBackend(std::unique_ptr<X11ErrorHandler> errors, SdlSubsystem video, std::unique_ptr<SdlCanvas> canvas,
+               std::unique_ptr<SdlDesktopWindows> windows, gdi::Surface desktop, POINT pointer, SdlSettings settings);
     ~SdlBackend() override;
     SdlBackend(const SdlBackend&) = delete;
     SdlBackend& operator=(const SdlBackend&) = delete;
@@ -284,7 +291,8 @@ private:
     void handle(const SDL_Event& event);
     // The display went away; connected says whether the X connection still works.
     void lost(bool connected);
-    // Brings the window to the front with the keyboard focus, which SDL's grab needs.
+    // Brings the window to the front with the keyboard focus, which SDL's
+    // grab needs; a focus the X server refused is asked for again while waiting.
     void takeFocus();
     // Pointer events on a desktop window come in its own pixels: they are put
     // in the screen's, and a drag on a caption becomes the window manager's move.
@@ -292,6 +300,7 @@ private:
     std::optional<InputEvent> waitWithoutDisplay(std::optional<DWORD> deadline);
 
     // Declared in the order they are made; released the other way round.
+    std::unique_ptr<X11ErrorHandler> errors_;
     SdlSubsystem video_;
     std::unique_ptr<SdlCanvas> canvas_;
     std::unique_ptr<SdlDesktopWindows> windows_;
@@ -310,15 +319,17 @@ private:
     // Input came while drawing was paced: the rest is shown at once.
     bool hurried_ = false;
     bool grabbed_ = false;
+    bool focusRefused_ = false;
     bool lost_ = false;
     bool closeAsked_ = false;  // a close request not yet delivered
     std::optional<POINT> warped_;  // where the program last moved the pointer
 };
 
-SdlBackend::SdlBackend(SdlSubsystem video, std::unique_ptr<SdlCanvas> canvas,
+SdlBackend::SdlBackend(std::unique_ptr<X11ErrorHandler> errors, SdlSubsystem video, std::unique_ptr<SdlCanvas> canvas,
                        std::unique_ptr<SdlDesktopWindows> windows, gdi::Surface desktop, POINT pointer,
                        SdlSettings settings)
-    : video_(std::move(video)),
+    : errors_(std::move(errors)),
+      video_(std::move(video)),
       canvas_(std::move(canvas)),
       windows_(std::move(windows)),
       screen_(std::move(desktop)),
@@ -329,7 +340,7 @@ SdlBackend::SdlBackend(SdlSubsystem video, std::unique_ptr<SdlCanvas> canvas,
       pacer_(screen_.width(), screen_.height(), canvas_ ? settings.pace : 0.0, canvas_ ? canvas_->refreshHz() : 0),
       damage_(DamageList::kDefaultLimit, canvas_ && canvas_->sharedWithDisplay() ? kSharedFreePixels : 0),
       input_(screen_.width(), screen_.height(), pointer.x, pointer.y),
-      watch_([this] { lost(false); }),
+      watch_(canvas_ ? X11WindowId(canvas_->window()) : 0, [this] { lost(false); }),
       keeper_(inputDelivered_ && canvas_ ? canvas_->window() : nullptr)
 {
     // Keys come as key events, and what they type as SDL's text input.
@@ -397,7 +408,8 @@ void SdlBackend::drawn(std::int64_t pixels)
 
 bool SdlBackend::inputBeforeNextFrame()
 {
-    if (!inputDelivered_ || lost_ || !canvas_ || !canvas_->sharedWithDisplay()) {
+    // A flooded connection always has something to read: the sleep is plain then.
+    if (!inputDelivered_ || lost_ || !canvas_ || !canvas_->sharedWithDisplay() || keeper_.deaf()) {
         std::this_thread::sleep_for(untilNextFrame());
         return inputWaiting();
     }
@@ -458,6 +470,9 @@ void SdlBackend::present()
     damage_.clear();
     exposed_ = false;
     pacer_.shown();
+    // The wipe draws frame after frame without waiting for events: the lock
+    // keeper takes its turn with each frame too.
+    keeper_.settle();
 }
 
 std::optional<InputEvent> SdlBackend::wait(std::optional<DWORD> deadline)
@@ -466,6 +481,8 @@ std::optional<InputEvent> SdlBackend::wait(std::optional<DWORD> deadline)
     for (;;) {
         if (lost_)
             return waitWithoutDisplay(deadline);
+        if (focusRefused_)
+            takeFocus();
         if (windows_)
             if (std::optional<InputEvent> event = windows_->next())
                 return event;
@@ -484,13 +501,32 @@ std::optional<InputEvent> SdlBackend::wait(std::optional<DWORD> deadline)
             int frameMs = static_cast<int>((frame.count() + 999) / 1000);
             timeoutMs = timeoutMs ? std::min(*timeoutMs, frameMs) : frameMs;
         }
+        if (focusRefused_)
+            timeoutMs = timeoutMs ? std::min(*timeoutMs, kFocusRetryMs) : kFocusRetryMs;
+        // And the lock keeper's next turn.
+        if (std::optional<Uint32> keeping = keeper_.settle()) {
+            int keepingMs = static_cast<int>(*keeping);
+            timeoutMs = timeoutMs ? std::min(*timeoutMs, keepingMs) : keepingMs;
+        }
         SDL_Event event;
-        int got = timeoutMs ? SDL_WaitEventTimeout(&event, *timeoutMs) : SDL_WaitEvent(&event);
+        int got = 0;
+        if (keeper_.deaf()) {
+            // Other clients flood the connection: a wake-up for each of their
+            // events would cost more than the events themselves, so a few
+            // milliseconds' worth is taken at a time, input among it.
+            timeoutMs = std::min(timeoutMs.value_or(kCrowdedWaitMs), kCrowdedWaitMs);
+            std::this_thread::sleep_for(std::chrono::milliseconds(*timeoutMs));
+            got = SDL_PollEvent(&event);
+        } else {
+            got = timeoutMs ? SDL_WaitEventTimeout(&event, *timeoutMs) : SDL_WaitEvent(&event);
+        }
         if (got) {
-            // Everything that came together is taken together, so that a key's text joins its press.
+            // Everything that came together is taken together, so that a key's
+            // text joins its press; what comes meanwhile waits for the next
+            // turn, so that other clients' traffic cannot hold the loop.
             do
                 handle(event);
-            while (SDL_PollEvent(&event));
+            while (SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) == 1);
             continue;
         }
         if (!timeoutMs) {  // waiting without a timeout failed: the event queue is gone
@@ -620,13 +656,14 @@ void SdlBackend::grabInput(bool grab)
     SDL_SetWindowGrab(canvas_->window(), on);
     SDL_SetWindowKeyboardGrab(canvas_->window(), on);
     keeper_.hold(grab);
+    input_.hold(grab);
     grabbed_ = grab;
 }
 
 void SdlBackend::takeFocus()
 {
     SDL_RaiseWindow(canvas_->window());
-    SDL_SetWindowInputFocus(canvas_->window());
+    focusRefused_ = !TakeX11Focus(canvas_->window());
 }
 
 std::unique_ptr<Backend> OpenSdlBackend(SdlSettings settings, std::string& error)
@@ -640,6 +677,8 @@ std::unique_ptr<Backend> OpenSdlBackend(SdlSettings settings, std::string& error
     SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
     // Closing the window is a request to the program, not the end of the session.
     SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
+    // Before SDL's video and the desktop's reader, which make X requests of their own.
+    auto errors = std::make_unique<X11ErrorHandler>();
     // The saver's desktop is read while SDL starts; windows on the desktop need none.
     std::optional<X11DesktopReader> reader;
     if (!settings.foreignWindow && settings.wholeScreen)
@@ -651,6 +690,9 @@ std::unique_ptr<Backend> OpenSdlBackend(SdlSettings settings, std::string& error
             error += " (SDL: " + SdlError() + ")";
         return nullptr;
     }
+    // Nothing is dropped on the program's windows, which then do not offer to take drops.
+    for (Uint32 type : {SDL_DROPFILE, SDL_DROPTEXT, SDL_DROPBEGIN, SDL_DROPCOMPLETE})
+        SDL_EventState(type, SDL_DISABLE);
     std::unique_ptr<SdlCanvas> canvas;
     gdi::Surface desktop;
     if (!settings.wholeScreen && !settings.foreignWindow) {
@@ -668,8 +710,8 @@ std::unique_ptr<Backend> OpenSdlBackend(SdlSettings settings, std::string& error
                       static_cast<std::int16_t>(std::clamp((y - area->top) / scale, 0, screen.height() - 1))};
         // Each window's own framebuffer (shared memory on X11), as for the saver's window.
         SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-        return std::make_unique<SdlBackend>(std::move(video), nullptr, std::move(windows), std::move(screen), pointer,
-                                            std::move(settings));
+        return std::make_unique<SdlBackend>(std::move(errors), std::move(video), nullptr, std::move(windows),
+                                            std::move(screen), pointer, std::move(settings));
     }
     if (settings.foreignWindow) {
         bool x11 = std::string_view(SDL_GetCurrentVideoDriver()) == "x11";
@@ -696,8 +738,8 @@ std::unique_ptr<Backend> OpenSdlBackend(SdlSettings settings, std::string& error
     // The window is the screen, even where the window system made it another size than asked.
     desktop = Fitted(std::move(desktop), canvas->width(), canvas->height());
     POINT pointer = PointerOn(canvas->window());
-    return std::make_unique<SdlBackend>(std::move(video), std::move(canvas), nullptr, std::move(desktop), pointer,
-                                        std::move(settings));
+    return std::make_unique<SdlBackend>(std::move(errors), std::move(video), std::move(canvas), nullptr,
+                                        std::move(desktop), pointer, std::move(settings));
 }
 
 }  // namespace display

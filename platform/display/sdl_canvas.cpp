@@ -2,6 +2,8 @@
 
 #include "sdl_canvas.h"
 
+#include "x11_sdl_window.h"
+
 #include <cstddef>
 
 namespace display {
@@ -14,18 +16,23 @@ SdlCanvas::SdlCanvas(SdlWindowPtr window, std::unique_ptr<X11ShmImage> image, in
 std::unique_ptr<SdlCanvas> SdlCanvas::Cover(const gdi::Rect& area, std::unique_ptr<X11SharedMemory>& memory,
                                             std::string& error)
 {
-    Uint32 flags = SDL_WINDOW_BORDERLESS | SDL_WINDOW_ALWAYS_ON_TOP | SDL_WINDOW_SKIP_TASKBAR;
+    // Made hidden, so that the pointer is hidden on it before it shows.
+    Uint32 flags = SDL_WINDOW_BORDERLESS | SDL_WINDOW_ALWAYS_ON_TOP | SDL_WINDOW_SKIP_TASKBAR | SDL_WINDOW_HIDDEN;
     // On X11 the window is override-redirect, as a screen saver's is: no
     // window manager moves it, frames it or keeps panels above it, and it is
     // shown at once, without the wait of asking a window manager for full
     // screen (SDL waits up to 100 ms for that when it comes in, and again
     // when the window goes).
     SDL_SetHint(SDL_HINT_X11_FORCE_OVERRIDE_REDIRECT, "1");
+    // Hidden for SDL too, which would otherwise show its arrow when the pointer first enters.
+    SDL_ShowCursor(SDL_DISABLE);
     SdlWindowPtr window(SDL_CreateWindow("Pockmark", area.left, area.top, area.width(), area.height(), flags));
     if (!window) {
         error = "cannot make the saver's window: " + SdlError();
         return nullptr;
     }
+    HideX11Pointer(window.get());
+    SDL_ShowWindow(window.get());
     return Finish(std::move(window), memory, error);
 }
 
