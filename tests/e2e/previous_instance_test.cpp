@@ -15,7 +15,6 @@
 
 #include <fcntl.h>
 #include <poll.h>
-#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -106,7 +105,7 @@ TEST(PreviousInstance, TwoHeadlessSaversAtOnceBothRun)
 #if defined(POCKMARK_HAVE_SDL) && defined(POCKMARK_HAVE_X11)
 
 // Copies of the program on the test X server, which this test holds alone.
-// The copies are ended by the test when it is done with them.
+// Whatever still runs at the end is ended with the Program.
 class OnOneDisplay : public OnTestServer {
 protected:
     void SetUp() override
@@ -117,28 +116,12 @@ protected:
         program_.onRealDisplay();
     }
 
-    void TearDown() override
-    {
-        for (int pid : running_) {
-            kill(pid, SIGKILL);
-            program_.wait(pid);
-        }
-    }
-
-    int start(const std::string& commandLine)
-    {
-        int pid = program_.start(commandLine, "");
-        running_.push_back(pid);
-        return pid;
-    }
-
     Program program_;
-    std::vector<int> running_;
 };
 
 TEST_F(OnOneDisplay, ASecondSaverExitsWithZeroAtOnceWithoutAWindow)
 {
-    const int first = start("/s");
+    const int first = program_.start("/s", "");
     ASSERT_TRUE(TraceShows(program_, 1, "\"WindowsScreenSaverClass\""));
 
     // The same display named with its screen is the same display.
@@ -153,8 +136,7 @@ TEST_F(OnOneDisplay, ASecondSaverExitsWithZeroAtOnceWithoutAWindow)
     EXPECT_EQ(CallsNamed(calls, "SetWindowsHook").size(), 1u);
     EXPECT_EQ(CallsNamed(calls, "UnhookWindowsHook").size(), 1u);
 
-    EXPECT_EQ(program_.wait(first, 200), std::nullopt) << "the first saver ended";
-    std::erase(running_, first);
+    EXPECT_TRUE(program_.runs(first)) << "the first saver ended";
 }
 
 TEST_F(OnOneDisplay, ASaverStartsAndLocksWhileTheConfigurationDialogIsOpen)
@@ -162,24 +144,22 @@ TEST_F(OnOneDisplay, ASaverStartsAndLocksWhileTheConfigurationDialogIsOpen)
     char stored[21] = "secret";
     NormalizePassword(stored);
     program_.ini(std::string("[ScreenSaver.Pockmark]\nPWProtected=1\n[ScreenSaver]\nPassword=") + stored + "\n");
-    const int dialog = start("/c");
+    const int dialog = program_.start("/c", "");
     std::optional<::Window> shown;
     for (int i = 0; i < 200 && !(shown = WindowOfProcess(x_.get(), dialog)); ++i)
         std::this_thread::sleep_for(std::chrono::milliseconds(25));
     ASSERT_TRUE(shown) << "the configuration dialog did not show";
 
-    const int saver = start("/s");
+    const int saver = program_.start("/s", "");
     ASSERT_TRUE(TraceShows(program_, 2, "\"WindowsScreenSaverClass\""));
     // Locked: the saver holds the keyboard and the pointer, and goes on.
     bool held = false;
     for (int i = 0; i < 200 && !(held = BothGrabsHeldElsewhere(x_.get())); ++i)
         std::this_thread::sleep_for(std::chrono::milliseconds(25));
     EXPECT_TRUE(held) << "the saver does not hold the input";
-    EXPECT_EQ(program_.wait(saver, 300), std::nullopt) << "the saver ended with a dialog open";
-    std::erase(running_, saver);
+    EXPECT_TRUE(program_.runs(saver)) << "the saver ended with a dialog open";
     // The dialog runs beside it.
-    EXPECT_EQ(program_.wait(dialog, 100), std::nullopt) << "the dialog ended";
-    std::erase(running_, dialog);
+    EXPECT_TRUE(program_.runs(dialog)) << "the dialog ended";
 }
 
 #endif

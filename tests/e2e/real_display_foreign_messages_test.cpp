@@ -16,7 +16,6 @@
 #include "support/x_messages.h"
 #include "support/x_server.h"
 
-#include <sys/wait.h>
 
 #include <algorithm>
 #include <chrono>
@@ -50,12 +49,6 @@ const MessageCase kMessages[] = {
 // Each message is sent this often: more than once, so that one line is seen to be all.
 constexpr int kRepeats = 3;
 
-bool Running(int pid)
-{
-    int status = 0;
-    return waitpid(pid, &status, WNOHANG) == 0;
-}
-
 std::size_t LinesIn(const std::string& text)
 {
     return static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n'));
@@ -77,13 +70,6 @@ protected:
         program_.onRealDisplay().ini(std::string("[ScreenSaver.Pockmark]\nPWProtected=1\nSound=0\nMax_Bullets=10\n"
                                                  "[ScreenSaver]\nPassword=") +
                                      stored + "\n");
-    }
-
-    // A saver left running by a failed check would stand over the next test's screen.
-    void TearDown() override
-    {
-        if (pid_ > 0 && Running(pid_))
-            program_.wait(pid_, 0);
     }
 
     // Whether, within timeoutMs, window covers the screen on top and this
@@ -118,13 +104,12 @@ protected:
     }
 
     Program program_;
-    int pid_ = -1;
 };
 
 TEST_P(ForeignMessages, ChangeNothingAndOnlyThePasswordEndsTheSaver)
 {
     const MessageCase& c = GetParam();
-    int pid = pid_ = program_.start("/s", "");
+    int pid = program_.start("/s", "");
     std::optional<::Window> saver;
     for (int i = 0; i < 100 && !(saver = WindowOfProcess(x_.get(), pid)); ++i)
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
@@ -143,7 +128,7 @@ TEST_P(ForeignMessages, ChangeNothingAndOnlyThePasswordEndsTheSaver)
     ASSERT_TRUE(PingAnswered(sender.get(), *saver, 5000)) << "the saver stopped answering";
     ASSERT_TRUE(PingAnswered(sender.get(), *saver, 5000)) << "the saver stopped answering";
 
-    ASSERT_TRUE(Running(pid)) << "the saver ended: " << program_.readFile("run1/stderr.txt");
+    ASSERT_TRUE(program_.runs(pid)) << "the saver ended: " << program_.readFile("run1/stderr.txt");
     EXPECT_TRUE(locked(*saver, 0, fault)) << "after the messages: " << fault;
     std::string told = program_.readFile("run1/stderr.txt");
     if (c.refused) {

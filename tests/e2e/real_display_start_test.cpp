@@ -15,7 +15,6 @@
 #include <X11/extensions/Xfixes.h>
 #endif
 #include <poll.h>
-#include <sys/wait.h>
 
 #include <algorithm>
 #include <chrono>
@@ -25,12 +24,6 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 using std::chrono::milliseconds;
-
-bool Running(int pid)
-{
-    int status = 0;
-    return waitpid(pid, &status, WNOHANG) == 0;
-}
 
 // The process that made window (its _NET_WM_PID), or -1.
 long PidOf(Display* x, ::Window window)
@@ -74,13 +67,6 @@ protected:
         XWarpPointer(x_.get(), None, root(), 0, 0, 0, 0, width_ / 2, height_ / 2);
         XSync(x_.get(), False);
         program_.onRealDisplay();
-    }
-
-    // A saver left running by a failed check would stand over the next test's screen.
-    void TearDown() override
-    {
-        if (pid_ > 0 && Running(pid_))
-            program_.wait(pid_, 0);
     }
 
     ::Window root() const { return DefaultRootWindow(x_.get()); }
@@ -133,7 +119,6 @@ protected:
 #endif
 
     Program program_;
-    int pid_ = -1;
 };
 
 #if defined(POCKMARK_HAVE_XFIXES)
@@ -149,14 +134,14 @@ TEST_F(SaverStart, ThePointerNeverShowsOverTheWindowFromTheMomentItMaps)
     XSync(x_.get(), False);
     for (int start = 0; start < kStarts; ++start) {
         ASSERT_TRUE(cursorShows()) << "start " << start << ": the desktop does not show the pointer";
-        int pid = pid_ = program_.start("/s", "");
+        int pid = program_.start("/s", "");
         std::optional<::Window> window = mappedWindowOf(pid, 10000);
         ASSERT_TRUE(window.has_value()) << "start " << start << ": the saver's window did not map";
         int samples = 0;
         for (auto until = Clock::now() + kWatched; Clock::now() < until; ++samples)
             ASSERT_FALSE(cursorShows()) << "start " << start << ": the pointer showed over the saver, sample "
                                         << samples;
-        ASSERT_TRUE(Running(pid)) << "start " << start << ": the saver ended";
+        ASSERT_TRUE(program_.runs(pid)) << "start " << start << ": the saver ended";
         program_.wait(pid, 0);
         // The window is gone again before the next start looks at the desktop's pointer.
         ASSERT_TRUE(next(DestroyNotify, *window, 5000).has_value()) << "start " << start;
@@ -179,7 +164,7 @@ TEST_F(SaverStart, ARefusedFocusIsAskedForAgain)
         .env("ASAN_OPTIONS", std::string(asan ? asan : "") + ":detect_leaks=0:verify_asan_link_order=0");
     XSelectInput(x_.get(), root(), SubstructureNotifyMask);
     XSync(x_.get(), False);
-    int pid = pid_ = program_.start("/s", "");
+    int pid = program_.start("/s", "");
     std::optional<::Window> window = mappedWindowOf(pid, 10000);
     ASSERT_TRUE(window.has_value()) << "the saver's window did not map: " << program_.readFile("run1/stderr.txt");
     // The focus comes to the saver's window once the server grants it.
@@ -190,7 +175,7 @@ TEST_F(SaverStart, ARefusedFocusIsAskedForAgain)
     if (focus != *window && next(FocusIn, *window, 2000))
         XGetInputFocus(x_.get(), &focus, &revert);
     EXPECT_EQ(focus, *window) << "the saver's window never got the focus";
-    ASSERT_TRUE(Running(pid)) << "the saver ended: " << program_.readFile("run1/stderr.txt");
+    ASSERT_TRUE(program_.runs(pid)) << "the saver ended: " << program_.readFile("run1/stderr.txt");
     EXPECT_EQ(program_.readFile("refusals.txt"), "refused\nrefused\n") << "the server refused other than asked";
     // Input reaches it, and it ends as a saver does.
     ASSERT_EQ(std::system("xdotool key a"), 0);

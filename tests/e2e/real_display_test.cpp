@@ -19,7 +19,6 @@
 
 #include <X11/extensions/Xfixes.h>
 #include <X11/keysym.h>
-#include <sys/wait.h>
 
 #include <algorithm>
 #include <chrono>
@@ -247,12 +246,6 @@ const Intrusion kIntrusions[] = {
     {"OverrideRedirectOnTop", [](Display* x, ::Window) { MapOverrideRedirect(x, 100, 80, 400, 300); }},
 };
 
-bool Running(int pid)
-{
-    int status = 0;
-    return waitpid(pid, &status, WNOHANG) == 0;
-}
-
 class LockedScreen : public RealDisplayProgram, public ::testing::WithParamInterface<Intrusion> {
 protected:
     // Whether, within timeoutMs, window covers the screen on top and
@@ -291,7 +284,7 @@ TEST_P(LockedScreen, ComesBackAtOnceAndOnlyThePasswordEndsIt)
     // And it stays so.
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
     EXPECT_TRUE(locked(*saver, 0, fault)) << "a moment later: " << fault;
-    ASSERT_TRUE(Running(pid)) << "the saver ended";
+    ASSERT_TRUE(program_.runs(pid)) << "the saver ended";
 
     // Keys typed at the intruder's own focused window go to the saver's prompt instead.
     ::Window own = XCreateSimpleWindow(intruder.get(), DefaultRootWindow(intruder.get()), 0, 0, 80, 60, 0, 0, 0);
@@ -308,7 +301,7 @@ TEST_P(LockedScreen, ComesBackAtOnceAndOnlyThePasswordEndsIt)
     XEvent typed;
     EXPECT_FALSE(XCheckWindowEvent(intruder.get(), own, KeyPressMask | KeyReleaseMask, &typed))
         << "a key reached the intruder's window";
-    EXPECT_TRUE(Running(pid)) << "the saver ended without the password";
+    EXPECT_TRUE(program_.runs(pid)) << "the saver ended without the password";
     EXPECT_TRUE(locked(*saver, 0, fault)) << "with the prompt up: " << fault;
     // Only the password ends it, and it ends as a saver does.
     ASSERT_EQ(std::system("xdotool key BackSpace BackSpace BackSpace BackSpace BackSpace && "

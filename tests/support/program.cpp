@@ -51,6 +51,12 @@ Program::Program()
 
 Program::~Program()
 {
+    // A copy that a failed test left running would hold its grabs on the
+    // shared test server and spoil the tests after it.
+    for (int pid : running_) {
+        kill(pid, SIGKILL);
+        waitpid(pid, nullptr, 0);
+    }
     std::error_code ignored;
     std::filesystem::remove_all(folder_, ignored);
 }
@@ -122,6 +128,7 @@ int Program::start(const std::string& commandLine, const std::string& script)
         execv(executable_.c_str(), argv.data());
         _exit(127);
     }
+    running_.push_back(pid);
     return pid;
 }
 
@@ -129,15 +136,27 @@ int Program::wait(int pid)
 {
     int status = 0;
     waitpid(pid, &status, 0);
+    std::erase(running_, pid);
     return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+}
+
+bool Program::runs(int pid)
+{
+    int status = 0;
+    if (waitpid(pid, &status, WNOHANG) == 0)
+        return true;
+    std::erase(running_, pid);
+    return false;
 }
 
 std::optional<int> Program::wait(int pid, int timeoutMs)
 {
     for (int waited = 0; waited < timeoutMs; waited += 10) {
         int status = 0;
-        if (waitpid(pid, &status, WNOHANG) == pid)
+        if (waitpid(pid, &status, WNOHANG) == pid) {
+            std::erase(running_, pid);
             return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+        }
         usleep(10000);
     }
     kill(pid, SIGKILL);

@@ -44,8 +44,11 @@ public:
     ProgramRun run(const std::string& commandLine, const std::string& script);
 
     // Starts it without waiting (for a second copy alongside); returns its pid.
+    // A copy still running when the Program goes is killed.
     int start(const std::string& commandLine, const std::string& script);
     int wait(int pid);
+    // Whether a copy it started still runs (one that has ended is reaped).
+    bool runs(int pid);
     // Waits at most timeoutMs of real time; nothing (and the program is killed) when it did not end.
     std::optional<int> wait(int pid, int timeoutMs);
 
@@ -57,6 +60,7 @@ private:
     std::map<std::string, std::string> env_;
     std::string executable_;
     int runs_ = 0;
+    std::vector<int> running_;  // started and not yet waited for; killed at the end
 };
 
 // The default desktop picture the headless display starts with.
