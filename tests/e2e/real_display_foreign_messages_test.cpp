@@ -72,20 +72,6 @@ protected:
                                      stored + "\n");
     }
 
-    // Whether, within timeoutMs, window covers the screen on top and this
-    // client's grabs of the keyboard and the pointer are refused.
-    bool locked(::Window window, int timeoutMs, std::string& fault)
-    {
-        auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
-        for (;;) {
-            fault = CoverageFault(x_.get(), window);
-            if (fault.empty() && !BothGrabsHeldElsewhere(x_.get()))
-                fault = "the keyboard or the pointer is free to grab";
-            if (fault.empty() || std::chrono::steady_clock::now() > until)
-                return fault.empty();
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        }
-    }
 
     // True once the password prompt's active caption, navy, crosses the
     // middle of the screen (the desktop has none there); false after five seconds.
@@ -115,7 +101,7 @@ TEST_P(ForeignMessages, ChangeNothingAndOnlyThePasswordEndsTheSaver)
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
     ASSERT_TRUE(saver.has_value()) << "the saver's window did not show";
     std::string fault;
-    ASSERT_TRUE(locked(*saver, 5000, fault)) << "before: " << fault;
+    ASSERT_TRUE(LockedWithin(x_.get(), *saver, 5000, fault)) << "before: " << fault;
     EXPECT_EQ(program_.readFile("run1/stderr.txt"), "") << "before the messages";
 
     XConnection sender(XOpenDisplay(nullptr));
@@ -129,7 +115,7 @@ TEST_P(ForeignMessages, ChangeNothingAndOnlyThePasswordEndsTheSaver)
     ASSERT_TRUE(PingAnswered(sender.get(), *saver, 5000)) << "the saver stopped answering";
 
     ASSERT_TRUE(program_.runs(pid)) << "the saver ended: " << program_.readFile("run1/stderr.txt");
-    EXPECT_TRUE(locked(*saver, 0, fault)) << "after the messages: " << fault;
+    EXPECT_TRUE(LockedWithin(x_.get(), *saver, 0, fault)) << "after the messages: " << fault;
     std::string told = program_.readFile("run1/stderr.txt");
     if (c.refused) {
         EXPECT_EQ(LinesIn(told), 1u) << told;
@@ -152,7 +138,7 @@ TEST_P(ForeignMessages, ChangeNothingAndOnlyThePasswordEndsTheSaver)
     // Protection still holds: a key asks for the password, and only the password ends the saver.
     ASSERT_EQ(std::system("xdotool key space"), 0);
     ASSERT_TRUE(promptShows());
-    EXPECT_TRUE(locked(*saver, 0, fault)) << "with the prompt up: " << fault;
+    EXPECT_TRUE(LockedWithin(x_.get(), *saver, 0, fault)) << "with the prompt up: " << fault;
     ASSERT_EQ(std::system("xdotool type --delay 30 secret && xdotool key Return"), 0);
     EXPECT_EQ(program_.wait(pid, 10000), std::optional<int>(0));
     EXPECT_EQ(program_.readFile("run1/stderr.txt"), told) << "more was said after the messages";

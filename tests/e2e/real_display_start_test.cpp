@@ -9,11 +9,9 @@
 
 #include "support/program.h"
 #include "support/x_server.h"
+#include "x_cursor.h"
 
 #include <X11/Xatom.h>
-#if defined(POCKMARK_HAVE_XFIXES)
-#include <X11/extensions/Xfixes.h>
-#endif
 #include <poll.h>
 
 #include <algorithm>
@@ -103,21 +101,6 @@ protected:
         return std::nullopt;
     }
 
-#if defined(POCKMARK_HAVE_XFIXES)
-    // Whether the pointer's shape on the screen shows any pixel, as the X server draws it.
-    bool cursorShows()
-    {
-        XFixesCursorImage* image = XFixesGetCursorImage(x_.get());
-        if (!image)
-            return true;
-        bool shows = false;
-        for (int i = 0; i < image->width * image->height && !shows; ++i)
-            shows = (image->pixels[i] >> 24) != 0;
-        XFree(image);
-        return shows;
-    }
-#endif
-
     Program program_;
 };
 
@@ -133,13 +116,13 @@ TEST_F(SaverStart, ThePointerNeverShowsOverTheWindowFromTheMomentItMaps)
     XSelectInput(x_.get(), root(), SubstructureNotifyMask);
     XSync(x_.get(), False);
     for (int start = 0; start < kStarts; ++start) {
-        ASSERT_TRUE(cursorShows()) << "start " << start << ": the desktop does not show the pointer";
+        ASSERT_TRUE(CursorShows(x_.get())) << "start " << start << ": the desktop does not show the pointer";
         int pid = program_.start("/s", "");
         std::optional<::Window> window = mappedWindowOf(pid, 10000);
         ASSERT_TRUE(window.has_value()) << "start " << start << ": the saver's window did not map";
         int samples = 0;
         for (auto until = Clock::now() + kWatched; Clock::now() < until; ++samples)
-            ASSERT_FALSE(cursorShows()) << "start " << start << ": the pointer showed over the saver, sample "
+            ASSERT_FALSE(CursorShows(x_.get())) << "start " << start << ": the pointer showed over the saver, sample "
                                         << samples;
         ASSERT_TRUE(program_.runs(pid)) << "start " << start << ": the saver ended";
         program_.wait(pid, 0);

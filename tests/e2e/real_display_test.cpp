@@ -16,8 +16,8 @@
 #include "support/session.h"
 #include "support/x_server.h"
 #include "trace_calls.h"
+#include "x_cursor.h"
 
-#include <X11/extensions/Xfixes.h>
 #include <X11/keysym.h>
 
 #include <algorithm>
@@ -127,24 +127,12 @@ protected:
                      "\n");
     }
 
-    // Whether the pointer's shape on the screen shows any pixel, as the X server draws it.
-    bool cursorShows()
-    {
-        XFixesCursorImage* image = XFixesGetCursorImage(x_.get());
-        if (!image)
-            return true;
-        bool shows = false;
-        for (int i = 0; i < image->width * image->height && !shows; ++i)
-            shows = (image->pixels[i] >> 24) != 0;
-        XFree(image);
-        return shows;
-    }
 
     // True once the pointer's shape shows, or is hidden, as asked; false after five seconds.
     bool cursorBecomes(bool shown)
     {
         for (int i = 0; i < 100; ++i) {
-            if (cursorShows() == shown)
+            if (CursorShows(x_.get()) == shown)
                 return true;
             std::this_thread::sleep_for(std::chrono::milliseconds(50));
         }
@@ -246,23 +234,7 @@ const Intrusion kIntrusions[] = {
     {"OverrideRedirectOnTop", [](Display* x, ::Window) { MapOverrideRedirect(x, 100, 80, 400, 300); }},
 };
 
-class LockedScreen : public RealDisplayProgram, public ::testing::WithParamInterface<Intrusion> {
-protected:
-    // Whether, within timeoutMs, window covers the screen on top and
-    // another client's grabs of the keyboard and the pointer are refused.
-    bool locked(::Window window, int timeoutMs, std::string& fault)
-    {
-        auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
-        for (;;) {
-            fault = CoverageFault(x_.get(), window);
-            if (fault.empty() && !BothGrabsHeldElsewhere(x_.get()))
-                fault = "the keyboard or the pointer is free to grab";
-            if (fault.empty() || std::chrono::steady_clock::now() > until)
-                return fault.empty();
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        }
-    }
-};
+class LockedScreen : public RealDisplayProgram, public ::testing::WithParamInterface<Intrusion> {};
 
 TEST_P(LockedScreen, ComesBackAtOnceAndOnlyThePasswordEndsIt)
 {
@@ -272,7 +244,7 @@ TEST_P(LockedScreen, ComesBackAtOnceAndOnlyThePasswordEndsIt)
     std::optional<::Window> saver = saverWindow(pid);
     ASSERT_TRUE(saver.has_value()) << "the saver's window did not show";
     std::string fault;
-    ASSERT_TRUE(locked(*saver, 5000, fault)) << "before: " << fault;
+    ASSERT_TRUE(LockedWithin(x_.get(), *saver, 5000, fault)) << "before: " << fault;
     // The window system's focus changes of the start are over (SDL answers them some time later).
     std::this_thread::sleep_for(std::chrono::milliseconds(500));
 
@@ -280,10 +252,10 @@ TEST_P(LockedScreen, ComesBackAtOnceAndOnlyThePasswordEndsIt)
     ASSERT_TRUE(intruder);
     GetParam().act(intruder.get(), *saver);
     XSync(intruder.get(), False);
-    EXPECT_TRUE(locked(*saver, 1000, fault)) << "within a second: " << fault;
+    EXPECT_TRUE(LockedWithin(x_.get(), *saver, 1000, fault)) << "within a second: " << fault;
     // And it stays so.
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
-    EXPECT_TRUE(locked(*saver, 0, fault)) << "a moment later: " << fault;
+    EXPECT_TRUE(LockedWithin(x_.get(), *saver, 0, fault)) << "a moment later: " << fault;
     ASSERT_TRUE(program_.runs(pid)) << "the saver ended";
 
     // Keys typed at the intruder's own focused window go to the saver's prompt instead.
@@ -302,7 +274,7 @@ TEST_P(LockedScreen, ComesBackAtOnceAndOnlyThePasswordEndsIt)
     EXPECT_FALSE(XCheckWindowEvent(intruder.get(), own, KeyPressMask | KeyReleaseMask, &typed))
         << "a key reached the intruder's window";
     EXPECT_TRUE(program_.runs(pid)) << "the saver ended without the password";
-    EXPECT_TRUE(locked(*saver, 0, fault)) << "with the prompt up: " << fault;
+    EXPECT_TRUE(LockedWithin(x_.get(), *saver, 0, fault)) << "with the prompt up: " << fault;
     // Only the password ends it, and it ends as a saver does.
     ASSERT_EQ(std::system("xdotool key BackSpace BackSpace BackSpace BackSpace BackSpace && "
                           "xdotool type --delay 30 secret && xdotool key Return"),
@@ -499,12 +471,12 @@ TEST_F(RealDisplayProgram, InputThatAnotherClientSendsIsIgnoredWhileLocked)
 
 TEST_F(RealDisplayProgram, ThePointerIsHiddenFromTheStartAndOneJumpEndsTheSaver)
 {
-    ASSERT_TRUE(cursorShows()) << "the desktop shows the pointer before the saver";
+    ASSERT_TRUE(CursorShows(x_.get())) << "the desktop shows the pointer before the saver";
     int pid = program_.start("/s", "");
     // No motion at all: the window appearing under the pointer hides it.
     EXPECT_TRUE(cursorBecomes(false));
     std::this_thread::sleep_for(std::chrono::milliseconds(1500));
-    EXPECT_FALSE(cursorShows()) << "the pointer showed again over the holes";
+    EXPECT_FALSE(CursorShows(x_.get())) << "the pointer showed again over the holes";
     // One jump of the real pointer by 141 pixels ends the saver.
     pointer(width_ / 2 + 100, height_ / 2 + 41);
     EXPECT_EQ(program_.wait(pid, 10000), std::optional<int>(0));

@@ -5,7 +5,9 @@
 #include <X11/Xatom.h>
 #include <X11/Xutil.h>
 
+#include <chrono>
 #include <memory>
+#include <thread>
 
 namespace {
 
@@ -120,6 +122,19 @@ bool BothGrabsHeldElsewhere(Display* x)
         XUngrabPointer(x, CurrentTime);
     XSync(x, False);
     return keyboard == AlreadyGrabbed && pointer == AlreadyGrabbed;
+}
+
+bool LockedWithin(Display* x, ::Window window, int timeoutMs, std::string& fault)
+{
+    auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+    for (;;) {
+        fault = CoverageFault(x, window);
+        if (fault.empty() && !BothGrabsHeldElsewhere(x))
+            fault = "the keyboard or the pointer is free to grab";
+        if (fault.empty() || std::chrono::steady_clock::now() > until)
+            return fault.empty();
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
 }
 
 #endif

@@ -28,4 +28,8 @@ std::string CoverageFault(Display* x, ::Window window);
 // is let go at once.
 bool BothGrabsHeldElsewhere(Display* x);
 
+// Whether, within timeoutMs, window covers the screen on top and this
+// client's grabs are both refused; otherwise fault says what is wrong.
+bool LockedWithin(Display* x, ::Window window, int timeoutMs, std::string& fault);
+
 #endif
