@@ -40,6 +40,14 @@ constexpr long kPromptMs = 500;
 constexpr double kStormCpuPercent = 25;
 constexpr double kIdleSlackPercent = 3;  // above the idle cost, a second after the storm
 constexpr long kPeakGrowthKb = 10 * 1024;
+// AddressSanitizer makes the saver several times slower and keeps what it
+// frees for a while: the cost bounds hold for the program as it ships, and
+// a sanitized build checks the rest of the story.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kMeasuresAsShipped = false;
+#else
+constexpr bool kMeasuresAsShipped = true;
+#endif
 
 // The processor time that process pid has used, in seconds.
 double CpuSeconds(int pid)
@@ -94,7 +102,9 @@ protected:
         ShowOnRoot(x_.get(), desktop_);
         XWarpPointer(x_.get(), None, DefaultRootWindow(x_.get()), 0, 0, 0, 0, kWidth / 2, kHeight / 2);
         XSync(x_.get(), False);
-        program_.onRealDisplay();
+        // Under AddressSanitizer, freed memory waits in a quarantine that
+        // would count as growth: the saver's own memory is measured without it.
+        program_.onRealDisplay().env("ASAN_OPTIONS", "detect_leaks=0:quarantine_size_mb=0");
     }
 
     // Milliseconds from a press of key until the prompt shows, or -1 after
@@ -188,7 +198,6 @@ TEST_P(StormedLock, KeysReachThePromptAndTheCostStaysBounded)
         std::this_thread::sleep_for(milliseconds(2000));
         m.promptDuringMs = promptAfter("space");
         EXPECT_GE(m.promptDuringMs, 0) << "no prompt during the storm";
-        EXPECT_LE(m.promptDuringMs, kPromptMs) << "the prompt came late during the storm";
         // Escape cancels the prompt; the saver goes on.
         ASSERT_EQ(std::system("xdotool key Escape"), 0);
         EXPECT_TRUE(promptGoes()) << "Escape left the prompt up";
@@ -213,10 +222,13 @@ TEST_P(StormedLock, KeysReachThePromptAndTheCostStaysBounded)
     EXPECT_EQ(exit, std::optional<int>(0)) << "the right password did not end the saver";
     EXPECT_GT(m.rounds, 0) << "the storm made no traffic";
     EXPECT_GE(m.promptAfterMs, 0) << "no prompt after the storm";
-    EXPECT_LE(m.promptAfterMs, kPromptMs) << "the prompt came late after the storm";
-    EXPECT_LT(m.duringPercent, kStormCpuPercent);
-    EXPECT_LT(m.afterPercent, m.idlePercent + kIdleSlackPercent) << "the saver did not fall back to its idle cost";
-    EXPECT_LT(m.peakGrowthKb, kPeakGrowthKb);
+    if (kMeasuresAsShipped) {
+        EXPECT_LE(m.promptAfterMs, kPromptMs) << "the prompt came late after the storm";
+        EXPECT_LE(m.promptDuringMs, kPromptMs) << "the prompt came late during the storm";
+        EXPECT_LT(m.duringPercent, kStormCpuPercent);
+        EXPECT_LT(m.afterPercent, m.idlePercent + kIdleSlackPercent) << "the saver did not fall back to its idle cost";
+        EXPECT_LT(m.peakGrowthKb, kPeakGrowthKb);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Storms, StormedLock,
