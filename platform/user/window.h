@@ -107,7 +107,8 @@ void RegisterSystemClass(const WindowClass& windowClass);
 void ClearClasses();
 std::size_t LiveClasses();
 
-// The deepest enabled, visible window under the screen point, or 0.
+// The deepest visible window under the screen point, or 0. Disabled windows
+// are found too: the queue tells them of the cursor and drops their input.
 HWND WindowFromPoint(int x, int y);
 
 // Grabs all input while a topmost window covers the whole screen, and lets it
