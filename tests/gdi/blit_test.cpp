@@ -168,6 +168,10 @@ TEST_F(BitBltTest, RopsWithoutSourceIgnoreIt)
 {
     EXPECT_TRUE(BitBlt(dc, 1, 1, 2, 2, 0, 0, 0, BLACKNESS));
     EXPECT_TRUE(BitBlt(memory, 0, 0, 1, 1, memory, 5, 5, WHITENESS));
+    // DSTINVERT through BitBlt: every bit of the colour turns, the source unread.
+    EXPECT_TRUE(BitBlt(memory, 2, 3, 1, 1, 0, 0, 0, DSTINVERT));
+    EXPECT_EQ(BitmapPixels(bitmap).pixel(2, 3), Pattern(2, 3) ^ 0xFFFFFFu);
+    EXPECT_EQ(BitmapPixels(bitmap).pixel(3, 3), Pattern(3, 3));
     EXPECT_EQ(PixelsOf(pixels(), kBlack), (PixelSet{{1, 1}, {2, 1}, {1, 2}, {2, 2}}));
     EXPECT_EQ(BitmapPixels(bitmap).pixel(0, 0), kWhite);
     EXPECT_FALSE(BitBlt(dc, 1, 1, 2, 2, 0, 0, 0, SRCCOPY));
