@@ -5,6 +5,9 @@
 #   - the Win32 build compiles the same saver files as the native one, and
 #     only win32/ is Win32-specific (scripts/win32-check-sources.sh);
 #   - /s keeps the desktop and shoots holes at it; a key ends it with 0;
+#   - the GDI primitives (Ellipse, Rectangle, Polyline, PatBlt, BitBlt) draw
+#     the same pixels through Wine's GDI as through the platform's, scene for
+#     scene (tests/conformance/gdi_scenes.h);
 #   - both builds draw the same pixels: the Wine run's random seed is found
 #     from where its first hole is, the native saver runs headless with that
 #     seed on the same desktop picture, and every screenshot of the Wine run
@@ -41,7 +44,7 @@ fail() {
 
 step "building the native tools and program, then pockmark.scr"
 cmake -S . -B build -G Ninja >/dev/null
-cmake --build build --target pockmark-icon pockmark-sounds pockmark -j 6 >/dev/null
+cmake --build build --target pockmark-icon pockmark-sounds pockmark pockmark-gdi-compare -j 6 >/dev/null
 cmake -S win32 -B build-win32 -G Ninja -DCMAKE_TOOLCHAIN_FILE="$repo/cmake/mingw-w64.cmake" \
       -DPOCKMARK_HOST_TOOLS="$repo/build/tools" >/dev/null
 cmake --build build-win32 -j 6 >/dev/null
@@ -94,6 +97,12 @@ settings=$appdata/Pockmark/control.ini
 [[ -d "$appdata" ]] || fail "Wine names no application-data folder"
 
 screenshot() { import -window root "$1"; }
+
+step "GDI: the same scenes drawn by Wine's GDI and by the platform's, pixel for pixel"
+timeout 300 wine "$repo/build-win32/gdi-scenes.exe" "$(winepath -w "$out/gdi-windows.bin")" ||
+    fail "the GDI scenes under Wine"
+build/tests/pockmark-gdi-compare "$out/gdi-windows.bin" | tee "$out/gdi-report.txt" | grep -v '^    explained' ||
+    fail "the platform's GDI differs from Wine's (see $out/gdi-report.txt)"
 
 # The saver must end, with 0, within 15 s of what was done to it; `what` names
 # that in the failure, `see` says where to look.

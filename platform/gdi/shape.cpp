@@ -136,12 +136,29 @@ void DrawRows(Painter& painter, Point corner, Point opposite, const Pen* pen, co
     }
 }
 
+// What the NT engine fills where no pen outlines a rectangle, or an ellipse
+// in a box one or two pixels across: the box less its right and bottom edges.
+void FillLessRightAndBottom(Painter& painter, Point corner, Point opposite, const Brush* brush)
+{
+    const Point first{std::min(corner.x, opposite.x), std::min(corner.y, opposite.y)};
+    const int width = std::abs(opposite.x - corner.x) - 1;
+    const int height = std::abs(opposite.y - corner.y) - 1;
+    if (width <= 0 || height <= 0)
+        return;
+    DrawRows(painter, first, Point{first.x + width, first.y + height}, nullptr, brush,
+             [&](int) { return Span{0, width}; });
+}
+
+bool Outlines(const Pen* pen) { return pen && pen->colour(); }
+
 }  // namespace
 
 void DrawEllipse(Painter& painter, Point corner, Point opposite, const Pen* pen, const Brush* brush)
 {
     const int width = std::abs(opposite.x - corner.x);
     const int height = std::abs(opposite.y - corner.y);
+    if (!Outlines(pen) && (width <= 2 || height <= 2))
+        return FillLessRightAndBottom(painter, corner, opposite, brush);
     // A 1 x 1 box draws nothing; a box one pixel high or wide draws its line.
     if (width == 0 || height == 0 || (width == 1 && height == 1))
         return;
@@ -152,6 +169,12 @@ void DrawEllipse(Painter& painter, Point corner, Point opposite, const Pen* pen,
 void DrawRectangle(Painter& painter, Point corner, Point opposite, const Pen* pen, const Brush* brush)
 {
     const int width = std::abs(opposite.x - corner.x);
+    const int height = std::abs(opposite.y - corner.y);
+    if (!Outlines(pen))
+        return FillLessRightAndBottom(painter, corner, opposite, brush);
+    // A 1 x 1 box draws nothing, as in an ellipse.
+    if (width == 1 && height == 1)
+        return;
     DrawRows(painter, corner, opposite, pen, brush, [&](int) { return Span{0, width}; });
 }
 

@@ -80,6 +80,7 @@ struct Picture {
     const char* name;
     std::vector<std::string> rows;  // '#' where the shape is, from its box's top-left
     BOOL (*draw)(HDC, int, int, int, int) = Ellipse;
+    bool pen = true;  // false: NULL_PEN, the brush alone
 };
 
 void PrintTo(const Picture& c, std::ostream* os) { *os << c.name; }
@@ -94,6 +95,7 @@ TEST_P(EllipsePictureTest, DrawsThePicture)
     // Given both ways round, the box draws the same.
     for (const Box& box : {Box{20, 10, 20 + width, 10 + height}, Box{20 + width, 10 + height, 20, 10}}) {
         PatBlt(dc, 0, 0, kWidth, kHeight, WHITENESS);
+        SelectObject(dc, GetStockObject(c.pen ? BLACK_PEN : NULL_PEN));
         EXPECT_TRUE(c.draw(dc, box.left, box.top, box.right, box.bottom));
         PixelSet expected;
         for (int y = 0; y < height; ++y)
@@ -116,7 +118,15 @@ INSTANTIATE_TEST_SUITE_P(
                                ".#######.", ".#######.", "...###..."}},
                       // A rectangle leaves out its box's right and bottom edges too.
                       Picture{"Rectangle4x3", {"####", "####", "####"}, Rectangle},
-                      Picture{"Rectangle1x3", {"#", "#", "#"}, Rectangle}),
+                      Picture{"Rectangle1x3", {"#", "#", "#"}, Rectangle},
+                      Picture{"Rectangle1x1", {"."}, Rectangle},
+                      // Without a pen the box loses its right and bottom edges, as
+                      // does an ellipse's when it is one or two pixels across.
+                      Picture{"RectangleWithoutPen4x3", {"###.", "###.", "...."}, Rectangle, false},
+                      Picture{"EllipseWithoutPen2x3", {"#.", "#.", ".."}, Ellipse, false},
+                      Picture{"EllipseWithoutPen2x2", {"#.", ".."}, Ellipse, false},
+                      Picture{"EllipseWithoutPen5x2", {"####.", "....."}, Ellipse, false},
+                      Picture{"EllipseWithoutPen3x3", {".#.", "###", ".#."}, Ellipse, false}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(EllipseTest, PenOutlinesAndBrushFills)
