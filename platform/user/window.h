@@ -86,7 +86,10 @@ T& DataOf(Window& window)
 
 // The window behind a handle, or null.
 Window* Find(HWND window);
-// Like Find, for callers that have checked the handle already.
+// The window behind a handle that the caller knows to be alive: one it has
+// just found, or one that the window tree holds (a child, a z-order entry),
+// which lives exactly as long as its window. A handle without a window stops
+// the program with a message naming it.
 Window& Get(HWND window);
 
 // Top-level windows from the topmost down.

@@ -11,6 +11,8 @@
 #include "timers.h"
 
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 
 namespace user {
 
@@ -87,7 +89,18 @@ void Destroy(HWND handle)
 
 Window* Find(HWND window) { return kernel::Handles().get<Window>(window, kernel::ObjectKind::Window); }
 
-Window& Get(HWND window) { return *Find(window); }
+Window& Get(HWND window)
+{
+    Window* found = Find(window);
+    // A handle without a window here is the platform's own fault, never its
+    // input's: stop, naming it, rather than read through nothing.
+    if (!found) {
+        std::fprintf(stderr, "pockmark: internal error: window 0x%04X is used after it went\n",
+                     static_cast<unsigned>(window));
+        std::abort();
+    }
+    return *found;
+}
 
 const std::vector<HWND>& ZOrder() { return TopLevels(); }
 
