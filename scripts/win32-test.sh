@@ -8,6 +8,9 @@
 #   - the GDI primitives (Ellipse, Rectangle, Polyline, PatBlt, BitBlt) draw
 #     the same pixels through Wine's GDI as through the platform's, scene for
 #     scene (tests/conformance/gdi_scenes.h);
+#   - the message-sequence tables (tests/conformance/window_sequences.h) give
+#     on Wine's user32 what they give on the platform, or differ as a row
+#     says and why;
 #   - both builds draw the same pixels: the Wine run's random seed is found
 #     from where its first hole is, the native saver runs headless with that
 #     seed on the same desktop picture, and every screenshot of the Wine run
@@ -126,6 +129,12 @@ convert -size ${width}x${height} gradient:'#3a6ea5'-'#0b2545' -fill '#c0c0c0' -d
 display -window root "$out/desktop.png" || true
 screenshot "$out/before.png"
 [[ "$(pixels "$out/before.png")" == "$(pixels "$out/desktop.png")" ]] || fail "the desktop picture did not show"
+
+step "the message-sequence tables on Wine's user32: rows that agree, differences explained, none unexplained"
+tables_status=0
+timeout 120 wine "$repo/build-win32/message-tables.exe" >"$work/tables.log" 2>&1 || tables_status=$?
+tr -d '\r' <"$work/tables.log" | tee "$out/tables-report.txt"
+((tables_status == 0)) || fail "a message-sequence row differs from Wine without a reason (see $out/tables-report.txt)"
 
 step "/s: holes on the desktop, and a key ends it"
 mkdir -p "$appdata/Pockmark"

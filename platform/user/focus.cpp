@@ -91,10 +91,12 @@ void WindowDisabled(HWND window)
 
 void WindowHidden(HWND window)
 {
-    if (g_focus && IsDescendant(window, g_focus))
-        MoveFocus(0);
+    // The activation moves on first, and the window activated takes the
+    // focus; only a focus still left in the hidden window is dropped after.
     if (g_active == window)
         Activate(Successor(window));
+    if (g_focus && IsDescendant(window, g_focus))
+        MoveFocus(0);
 }
 
 void WindowDestroyed(HWND window)

@@ -250,8 +250,18 @@ BOOL DestroyWindow(HWND window)
 {
     kernel::relay::Call call("DestroyWindow");
     call.hex(window);
-    if (!Find(window))
+    Window* w = Find(window);
+    if (!w)
         return call.ret<BOOL>(FALSE);
+    // As on Windows, a child that shows is hidden before it hears WM_DESTROY
+    // (its own children, going with it, are not).
+    if (w->child() && w->visible() && !w->destroying) {
+        CallProc(*w, WM_SHOWWINDOW, 0, 0);
+        if ((w = Find(window))) {
+            w->style &= ~WS_VISIBLE;
+            InvalidateBelow(*w);
+        }
+    }
     Destroy(window);
     return call.ret<BOOL>(TRUE);
 }
