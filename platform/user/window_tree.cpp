@@ -253,13 +253,15 @@ BOOL DestroyWindow(HWND window)
     Window* w = Find(window);
     if (!w)
         return call.ret<BOOL>(FALSE);
-    // As on Windows, a child that shows is hidden before it hears WM_DESTROY
-    // (its own children, going with it, are not).
+    // As on Windows, a child that shows is hidden before it hears WM_DESTROY,
+    // and a focus inside it moves to its parent (its own children, going
+    // with it, are not hidden one by one).
     if (w->child() && w->visible() && !w->destroying) {
         CallProc(*w, WM_SHOWWINDOW, 0, 0);
         if ((w = Find(window))) {
             w->style &= ~WS_VISIBLE;
             InvalidateBelow(*w);
+            WindowHidden(window);
         }
     }
     Destroy(window);

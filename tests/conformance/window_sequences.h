@@ -213,6 +213,7 @@ struct Windows {
     HWND top = 0;
     HWND other = 0;
     HWND child = 0;
+    HWND second = 0;  // another child of top
 };
 
 inline Windows& The()
@@ -332,6 +333,51 @@ inline std::vector<Table> Tables()
               Differs::ByThePlatform,
               {"sent other WM_NCACTIVATE 0", "sent other WM_ACTIVATE WA_INACTIVE 0", "sent other WM_ACTIVATEAPP 0",
                "sent other WM_KILLFOCUS 0", "sent other WM_DESTROY", "sent other WM_NCDESTROY"},
+              kDeactivatedBeforeDestroyed},
+         }},
+        {"the focus among the children of a window",
+         {
+             {"create top, visible, and two children",
+              [] {
+                  The().top = Make("top", WS_POPUP | WS_VISIBLE, 0, 10);
+                  The().child = Make("child", WS_CHILD | WS_VISIBLE, The().top, 5);
+                  The().second = Make("second", WS_CHILD | WS_VISIBLE, The().top, 50);
+              },
+              {"sent top WM_NCCREATE", "sent top WM_CREATE", "sent top WM_SHOWWINDOW 1", "sent top WM_ACTIVATEAPP 1",
+               "sent top WM_NCACTIVATE 1", "sent top WM_ACTIVATE WA_ACTIVE 0", "defwinproc top WM_SETFOCUS 0",
+               "sent child WM_NCCREATE", "sent child WM_CREATE", "sent child WM_SHOWWINDOW 1",
+               "sent second WM_NCCREATE", "sent second WM_CREATE", "sent second WM_SHOWWINDOW 1"}},
+             {"focus child", [] { SetFocus(The().child); },
+              {"sent top WM_KILLFOCUS child", "sent child WM_SETFOCUS top"}},
+             {"focus second", [] { SetFocus(The().second); },
+              {"sent child WM_KILLFOCUS second", "sent second WM_SETFOCUS child"}},
+             {"focus second again: nothing changes", [] { SetFocus(The().second); }, {}},
+             {"disable second, which has the focus", [] { EnableWindow(The().second, FALSE); },
+              {"sent second WM_KILLFOCUS 0", "sent second WM_ENABLE 0"}},
+             {"enable second", [] { EnableWindow(The().second, TRUE); }, {"sent second WM_ENABLE 1"}},
+             {"focus nothing, then child", [] {
+                  SetFocus(0);
+                  SetFocus(The().child);
+              },
+              {"sent child WM_SETFOCUS 0"}},
+             {"hide child, which has the focus: the focus goes to top",
+              [] { ShowWindow(The().child, SW_HIDE); },
+              {"sent child WM_SHOWWINDOW 0", "sent child WM_KILLFOCUS top", "sent top WM_SETFOCUS child"}},
+             {"focus second, then destroy it: the focus goes to top first",
+              [] {
+                  SetFocus(The().second);
+                  DestroyWindow(The().second);
+              },
+              {"sent top WM_KILLFOCUS second", "sent second WM_SETFOCUS top", "sent second WM_SHOWWINDOW 0",
+               "sent second WM_KILLFOCUS top", "sent top WM_SETFOCUS second", "sent second WM_DESTROY",
+               "sent second WM_NCDESTROY"}},
+             {"destroy top",
+              [] { DestroyWindow(The().top); },
+              {"sent top WM_DESTROY", "sent child WM_DESTROY", "sent child WM_NCDESTROY", "sent top WM_NCDESTROY"},
+              Differs::ByThePlatform,
+              {"sent top WM_NCACTIVATE 0", "sent top WM_ACTIVATE WA_INACTIVE 0", "sent top WM_ACTIVATEAPP 0",
+               "sent top WM_KILLFOCUS 0", "sent top WM_DESTROY", "sent child WM_DESTROY", "sent child WM_NCDESTROY",
+               "sent top WM_NCDESTROY"},
               kDeactivatedBeforeDestroyed},
          }},
     };
