@@ -263,6 +263,11 @@ BOOL DestroyWindow(HWND window)
             InvalidateBelow(*w);
             WindowHidden(window);
         }
+    } else if (!w->child() && !w->destroying) {
+        // An active window passes its activation on, and the focus leaves it,
+        // before it hears WM_DESTROY. (It gives back the screen it covered
+        // later, after the windows it owns.)
+        WindowHidden(window);
     }
     Destroy(window);
     return call.ret<BOOL>(TRUE);

@@ -238,14 +238,6 @@ inline HWND Make(const char* name, DWORD style, HWND parent, int x)
     return CreateWindow(kClass, "", style, x, 10, 100, 80, parent, parent ? ChildId(7) : 0, 0, nullptr);
 }
 
-// Windows deactivates a window that is destroyed before it hears
-// WM_DESTROY, so that the activation and the focus have left it by then.
-// The platform passes them on only once the window is gone: the closing
-// sequences of its dialogs rest on that order, and change with it.
-constexpr const char* kDeactivatedBeforeDestroyed =
-    "Windows deactivates a window before WM_DESTROY and moves the focus off it; the platform activates the next "
-    "window after WM_NCDESTROY";
-
 inline std::vector<Table> Tables()
 {
     return {
@@ -283,12 +275,9 @@ inline std::vector<Table> Tables()
               {"sent child WM_NCCREATE", "sent child WM_CREATE", "sent child WM_SHOWWINDOW 1"}},
              {"destroy top with its child",
               [] { DestroyWindow(The().top); },
-              {"sent top WM_DESTROY", "sent child WM_DESTROY", "sent child WM_NCDESTROY", "sent top WM_NCDESTROY"},
-              Differs::ByThePlatform,
               {"sent top WM_NCACTIVATE 0", "sent top WM_ACTIVATE WA_INACTIVE 0", "sent top WM_ACTIVATEAPP 0",
                "sent top WM_KILLFOCUS 0", "sent top WM_DESTROY", "sent child WM_DESTROY", "sent child WM_NCDESTROY",
-               "sent top WM_NCDESTROY"},
-              kDeactivatedBeforeDestroyed},
+               "sent top WM_NCDESTROY"}},
          }},
         {"activation between two top-level windows",
          {
@@ -320,20 +309,13 @@ inline std::vector<Table> Tables()
                "defwinproc top WM_SETFOCUS other"}},
              {"destroy the active top: the activation passes to other",
               [] { DestroyWindow(The().top); },
-              {"sent top WM_DESTROY", "sent top WM_NCDESTROY", "sent other WM_NCACTIVATE 1",
-               "sent other WM_ACTIVATE WA_ACTIVE 0", "defwinproc other WM_SETFOCUS 0"},
-              Differs::ByThePlatform,
               {"sent top WM_NCACTIVATE 0", "sent top WM_ACTIVATE WA_INACTIVE other", "sent other WM_NCACTIVATE 1",
                "sent other WM_ACTIVATE WA_ACTIVE top", "defwinproc top WM_KILLFOCUS other",
-               "defwinproc other WM_SETFOCUS top", "sent top WM_DESTROY", "sent top WM_NCDESTROY"},
-              kDeactivatedBeforeDestroyed},
+               "defwinproc other WM_SETFOCUS top", "sent top WM_DESTROY", "sent top WM_NCDESTROY"}},
              {"destroy the last window",
               [] { DestroyWindow(The().other); },
-              {"sent other WM_DESTROY", "sent other WM_NCDESTROY"},
-              Differs::ByThePlatform,
               {"sent other WM_NCACTIVATE 0", "sent other WM_ACTIVATE WA_INACTIVE 0", "sent other WM_ACTIVATEAPP 0",
-               "sent other WM_KILLFOCUS 0", "sent other WM_DESTROY", "sent other WM_NCDESTROY"},
-              kDeactivatedBeforeDestroyed},
+               "sent other WM_KILLFOCUS 0", "sent other WM_DESTROY", "sent other WM_NCDESTROY"}},
          }},
         {"the focus among the children of a window",
          {
@@ -373,12 +355,9 @@ inline std::vector<Table> Tables()
                "sent second WM_NCDESTROY"}},
              {"destroy top",
               [] { DestroyWindow(The().top); },
-              {"sent top WM_DESTROY", "sent child WM_DESTROY", "sent child WM_NCDESTROY", "sent top WM_NCDESTROY"},
-              Differs::ByThePlatform,
               {"sent top WM_NCACTIVATE 0", "sent top WM_ACTIVATE WA_INACTIVE 0", "sent top WM_ACTIVATEAPP 0",
                "sent top WM_KILLFOCUS 0", "sent top WM_DESTROY", "sent child WM_DESTROY", "sent child WM_NCDESTROY",
-               "sent top WM_NCDESTROY"},
-              kDeactivatedBeforeDestroyed},
+               "sent top WM_NCDESTROY"}},
          }},
     };
 }
