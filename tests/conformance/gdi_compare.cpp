@@ -78,8 +78,8 @@ struct Tally {
 // Wine's fill of some tall, thin ellipses runs along a row out of their box
 // (a fault of its polygon fill: Windows draws no pixel of a shape outside
 // its box). Such a scene counts as explained when every pixel that differs
-// lies on a row where Wine drew outside the box, and the platform left it
-// as the canvas was.
+// lies on a row where Wine drew outside the box, in the colour that ran out,
+// and the platform left it as the canvas was.
 constexpr const char* kOutsideTheBox = "Wine's fill runs along a row out of the box, where Windows draws nothing";
 
 bool White(const unsigned char* pixel) { return pixel[0] == 0xFF && pixel[1] == 0xFF && pixel[2] == 0xFF; }
@@ -91,12 +91,17 @@ bool OnlyRowsRunningOut(const Drawn& windows, const Drawn& platform, const gdi_s
         return false;
     auto at = [](const Drawn& drawn, int x, int y) { return &drawn.pixels[static_cast<std::size_t>(y * n + x) * 3]; };
     for (int y = 0; y < n; ++y) {
-        bool runsOut = false;
-        for (int x = 0; x < n; ++x)
-            runsOut = runsOut || (!box.contains(x, y) && !White(at(windows, x, y)));
+        // The colour that runs out of the box on this row, if any.
+        const unsigned char* runningOut = nullptr;
+        for (int x = 0; x < n && !runningOut; ++x)
+            if (!box.contains(x, y) && !White(at(windows, x, y)))
+                runningOut = at(windows, x, y);
         for (int x = 0; x < n; ++x) {
-            const bool same = std::equal(at(windows, x, y), at(windows, x, y) + 3, at(platform, x, y));
-            if (!same && !(runsOut && White(at(platform, x, y))))
+            const unsigned char* drawn = at(windows, x, y);
+            if (std::equal(drawn, drawn + 3, at(platform, x, y)))
+                continue;
+            // Only that colour, where the platform left the canvas white.
+            if (!runningOut || !std::equal(drawn, drawn + 3, runningOut) || !White(at(platform, x, y)))
                 return false;
         }
     }
