@@ -8,6 +8,8 @@
 #   - the GDI primitives (Ellipse, Rectangle, Polyline, PatBlt, BitBlt) draw
 #     the same pixels through Wine's GDI as through the platform's, scene for
 #     scene (tests/conformance/gdi_scenes.h);
+#   - profile files whose lines end in CR LF, LF or a CR alone read under
+#     Wine as tests/kernel/line_end_cases.h says;
 #   - the message-sequence tables (tests/conformance/window_sequences.h) give
 #     on Wine's user32 what they give on the platform, or differ as a row
 #     says and why;
@@ -129,6 +131,11 @@ convert -size ${width}x${height} gradient:'#3a6ea5'-'#0b2545' -fill '#c0c0c0' -d
 display -window root "$out/desktop.png" || true
 screenshot "$out/before.png"
 [[ "$(pixels "$out/before.png")" == "$(pixels "$out/desktop.png")" ]] || fail "the desktop picture did not show"
+
+step "profile files with CR LF, LF and CR line ends, as Wine's reader reads them"
+mkdir -p "$work/profile-lines"
+timeout 60 wine "$repo/build-win32/profile-lines.exe" "$(winepath -w "$work/profile-lines")" | tr -d '\r' ||
+    fail "a line-end case reads otherwise under Wine"
 
 step "the message-sequence tables on Wine's user32: rows that agree, differences explained, none unexplained"
 tables_status=0
