@@ -9,6 +9,7 @@
 #   build-fuzz/fuzz/fuzz_TARGET build-fuzz/findings/TARGET/crash-...   runs one input again
 set -euo pipefail
 cd "$(dirname "$0")/.."
+repo=$PWD
 
 seconds=${1:-30}
 if [[ ! "$seconds" =~ ^[1-9][0-9]*$ ]]; then
@@ -30,15 +31,18 @@ export ASAN_OPTIONS=detect_leaks=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 
 # One target: the committed seeds are read, the inputs it finds go to
-# build-fuzz/corpus/TARGET, and its log to build-fuzz/logs/TARGET.log.
+# build-fuzz/corpus/TARGET, and its log to build-fuzz/logs/TARGET.log. It runs
+# in build-fuzz/logs, so that what libFuzzer writes where it runs (with -jobs,
+# a fuzz-N.log per job) never lands in the repository.
 run() {
     local target=$1
-    local findings=build-fuzz/findings/$target
+    local findings=$repo/build-fuzz/findings/$target
     mkdir -p "build-fuzz/corpus/$target" "$findings" build-fuzz/logs
     local status=0
-    "build-fuzz/fuzz/fuzz_$target" -max_total_time="$seconds" -timeout=60 -print_final_stats=1 \
-        -artifact_prefix="$findings/" "build-fuzz/corpus/$target" "fuzz/corpus/$target" \
-        >"build-fuzz/logs/$target.log" 2>&1 || status=$?
+    (cd build-fuzz/logs &&
+        "$repo/build-fuzz/fuzz/fuzz_$target" -max_total_time="$seconds" -timeout=60 -print_final_stats=1 \
+            -artifact_prefix="$findings/" "$repo/build-fuzz/corpus/$target" "$repo/fuzz/corpus/$target" \
+            >"$target.log" 2>&1) || status=$?
     echo "$status" >"$scratch/$target.status"
 }
 

@@ -5,6 +5,14 @@
 #   - the Win32 build compiles the same saver files as the native one, and
 #     only win32/ is Win32-specific (scripts/win32-check-sources.sh);
 #   - /s keeps the desktop and shoots holes at it; a key ends it with 0;
+#   - the GDI primitives (Ellipse, Rectangle, Polyline, PatBlt, BitBlt) draw
+#     the same pixels through Wine's GDI as through the platform's, scene for
+#     scene (tests/conformance/gdi_scenes.h);
+#   - profile files whose lines end in CR LF, LF or a CR alone read under
+#     Wine as tests/kernel/line_end_cases.h says;
+#   - the message-sequence tables (tests/conformance/window_sequences.h) give
+#     on Wine's user32 what they give on the platform, or differ as a row
+#     says and why;
 #   - both builds draw the same pixels: the Wine run's random seed is found
 #     from where its first hole is, the native saver runs headless with that
 #     seed on the same desktop picture, and every screenshot of the Wine run
@@ -41,7 +49,7 @@ fail() {
 
 step "building the native tools and program, then pockmark.scr"
 cmake -S . -B build -G Ninja >/dev/null
-cmake --build build --target pockmark-icon pockmark-sounds pockmark -j 6 >/dev/null
+cmake --build build --target pockmark-icon pockmark-sounds pockmark pockmark-gdi-compare -j 6 >/dev/null
 cmake -S win32 -B build-win32 -G Ninja -DCMAKE_TOOLCHAIN_FILE="$repo/cmake/mingw-w64.cmake" \
       -DPOCKMARK_HOST_TOOLS="$repo/build/tools" >/dev/null
 cmake --build build-win32 -j 6 >/dev/null
@@ -95,6 +103,12 @@ settings=$appdata/Pockmark/control.ini
 
 screenshot() { import -window root "$1"; }
 
+step "GDI: the same scenes drawn by Wine's GDI and by the platform's, pixel for pixel"
+timeout 300 wine "$repo/build-win32/gdi-scenes.exe" "$(winepath -w "$out/gdi-windows.bin")" ||
+    fail "the GDI scenes under Wine"
+build/tests/pockmark-gdi-compare "$out/gdi-windows.bin" | tee "$out/gdi-report.txt" | grep -v '^    explained' ||
+    fail "the platform's GDI differs from Wine's (see $out/gdi-report.txt)"
+
 # The saver must end, with 0, within 15 s of what was done to it; `what` names
 # that in the failure, `see` says where to look.
 saver_ends_after() {
@@ -117,6 +131,17 @@ convert -size ${width}x${height} gradient:'#3a6ea5'-'#0b2545' -fill '#c0c0c0' -d
 display -window root "$out/desktop.png" || true
 screenshot "$out/before.png"
 [[ "$(pixels "$out/before.png")" == "$(pixels "$out/desktop.png")" ]] || fail "the desktop picture did not show"
+
+step "profile files with CR LF, LF and CR line ends, as Wine's reader reads them"
+mkdir -p "$work/profile-lines"
+timeout 60 wine "$repo/build-win32/profile-lines.exe" "$(winepath -w "$work/profile-lines")" | tr -d '\r' ||
+    fail "a line-end case reads otherwise under Wine"
+
+step "the message-sequence tables on Wine's user32: rows that agree, differences explained, none unexplained"
+tables_status=0
+timeout 120 wine "$repo/build-win32/message-tables.exe" >"$work/tables.log" 2>&1 || tables_status=$?
+tr -d '\r' <"$work/tables.log" | tee "$out/tables-report.txt"
+((tables_status == 0)) || fail "a message-sequence row differs from Wine without a reason (see $out/tables-report.txt)"
 
 step "/s: holes on the desktop, and a key ends it"
 mkdir -p "$appdata/Pockmark"

@@ -5,16 +5,21 @@
 #include "painter.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace {
 
-// A rectangle given as a corner and a size, a negative size counting back from the corner.
+// A rectangle given as a corner and a size. A negative size counts back from
+// the corner and takes the corner in, as the NT engine has it: x = 15 with a
+// width of -10 covers columns 6 to 15.
 gdi::Rect Area(gdi::Point corner, int width, int height)
 {
-    const int right = corner.x + gdi::Coord(width);
-    const int bottom = corner.y + gdi::Coord(height);
-    return gdi::Rect{std::min(corner.x, right), std::min(corner.y, bottom), std::max(corner.x, right),
-                     std::max(corner.y, bottom)};
+    auto side = [](int from, int size) {
+        return size < 0 ? std::pair{from + size + 1, from + 1} : std::pair{from, from + size};
+    };
+    const auto [left, right] = side(corner.x, gdi::Coord(width));
+    const auto [top, bottom] = side(corner.y, gdi::Coord(height));
+    return gdi::Rect{left, top, right, bottom};
 }
 
 // The raster operations that do not read a source. False for any other.

@@ -1,6 +1,8 @@
 #include "shape.h"
 
-#include <cmath>
+#include <algorithm>
+#include <cstdint>
+#include <vector>
 
 namespace gdi {
 
@@ -15,32 +17,53 @@ struct Span {
 
 const Span kNoSpan{};
 
-// Row `row` of the ellipse inscribed in a width x height box: the pixels
-// whose centres lie inside it, so the 12 x 12 box gives the 112-pixel disc.
-// The middle row(s) always span the whole width and every row holds at least
-// the middle column(s), so that thin ellipses still reach all four sides of
-// their box.
-Span EllipseRow(int width, int height, int row)
+// The rows of the ellipse in a width x height box, as the NT engine draws
+// it. An error term walks a quarter of the curve through the centres of the
+// box's outer pixels, from the middle row(s) out to the top and bottom, a
+// step at a time in x, in y or in both; a row's span is the widest it has
+// when the walk first reaches it. This is one pixel thinner per quadrant at
+// the diagonals than taking every pixel whose centre lies inside the
+// ellipse, and a box one or two pixels wide is a bar of its whole height.
+std::vector<Span> EllipseRows(int width, int height)
 {
-    if (row == (height - 1) / 2 || row == height / 2)
-        return Span{0, width};
-    // In units of half a pixel from the centre, a pixel centre is at
-    // (k, d) = (2x + 1 - width, 2y + 1 - height), and inside when
-    // k^2 height^2 + d^2 width^2 <= width^2 height^2.
-    using Wide = __int128;
-    const long long d = 2LL * row + 1 - height;
-    const Wide h2 = Wide(height) * height;
-    const Wide reach = Wide(width) * width * (h2 - Wide(d) * d);
-    long long k = static_cast<long long>(std::sqrt(static_cast<double>(reach)) / height);
-    while (Wide(k + 1) * (k + 1) * h2 <= reach)
-        ++k;
-    while (k > 0 && Wide(k) * k * h2 > reach)
-        --k;
-    // k has the parity of width - 1.
-    if ((k - (width - 1)) % 2 != 0)
-        --k;
-    k = std::clamp<long long>(k, width % 2 == 0 ? 1 : 0, width - 1);
-    return Span{static_cast<int>((width - 1 - k) / 2), static_cast<int>((width - 1 + k) / 2 + 1)};
+    std::vector<Span> rows(static_cast<std::size_t>(height));
+    if (width <= 2) {
+        std::fill(rows.begin(), rows.end(), Span{0, width});
+        return rows;
+    }
+    // In 64 bits: the terms grow with the cube of a side of up to 17 bits.
+    using Wide = std::int64_t;
+    const Wide a = width - 1;
+    const Wide b = height - 1;
+    const Wide odd = b & 1;
+    const Wide stepX = 8 * b * b;
+    const Wide stepY = 8 * a * a;
+    Wide dx = 4 * (1 - a) * b * b;
+    Wide dy = 4 * (odd + 1) * a * a;
+    Wide error = dx + dy + odd * a * a;
+    int left = 0;
+    int right = width - 1;
+    int below = static_cast<int>((b + 1) / 2);
+    int above = below - static_cast<int>(odd);
+    while (left <= right && above >= 0 && below < height) {
+        for (int row : {above, below})
+            if (rows[static_cast<std::size_t>(row)].empty())
+                rows[static_cast<std::size_t>(row)] = Span{left, right + 1};
+        const Wide twice = 2 * error;
+        if (twice <= dy) {
+            --above;
+            ++below;
+            dy += stepY;
+            error += dy;
+        }
+        if (twice >= dx) {
+            ++left;
+            --right;
+            dx += stepX;
+            error += dx;
+        }
+    }
+    return rows;
 }
 
 // What a shape is drawn with: an outline, a fill or both, and their colours.
@@ -113,20 +136,45 @@ void DrawRows(Painter& painter, Point corner, Point opposite, const Pen* pen, co
     }
 }
 
+// What the NT engine fills where no pen outlines a rectangle, or an ellipse
+// in a box one or two pixels across: the box less its right and bottom edges.
+void FillLessRightAndBottom(Painter& painter, Point corner, Point opposite, const Brush* brush)
+{
+    const Point first{std::min(corner.x, opposite.x), std::min(corner.y, opposite.y)};
+    const int width = std::abs(opposite.x - corner.x) - 1;
+    const int height = std::abs(opposite.y - corner.y) - 1;
+    if (width <= 0 || height <= 0)
+        return;
+    DrawRows(painter, first, Point{first.x + width, first.y + height}, nullptr, brush,
+             [&](int) { return Span{0, width}; });
+}
+
+bool Outlines(const Pen* pen) { return pen && pen->colour(); }
+
 }  // namespace
 
 void DrawEllipse(Painter& painter, Point corner, Point opposite, const Pen* pen, const Brush* brush)
 {
     const int width = std::abs(opposite.x - corner.x);
     const int height = std::abs(opposite.y - corner.y);
-    if (width < 2 || height < 2)
+    if (!Outlines(pen) && (width <= 2 || height <= 2))
+        return FillLessRightAndBottom(painter, corner, opposite, brush);
+    // A 1 x 1 box draws nothing; a box one pixel high or wide draws its line.
+    if (width == 0 || height == 0 || (width == 1 && height == 1))
         return;
-    DrawRows(painter, corner, opposite, pen, brush, [&](int row) { return EllipseRow(width, height, row); });
+    const std::vector<Span> rows = EllipseRows(width, height);
+    DrawRows(painter, corner, opposite, pen, brush, [&](int row) { return rows[static_cast<std::size_t>(row)]; });
 }
 
 void DrawRectangle(Painter& painter, Point corner, Point opposite, const Pen* pen, const Brush* brush)
 {
     const int width = std::abs(opposite.x - corner.x);
+    const int height = std::abs(opposite.y - corner.y);
+    if (!Outlines(pen))
+        return FillLessRightAndBottom(painter, corner, opposite, brush);
+    // A 1 x 1 box draws nothing, as in an ellipse.
+    if (width == 1 && height == 1)
+        return;
     DrawRows(painter, corner, opposite, pen, brush, [&](int) { return Span{0, width}; });
 }
 

@@ -13,22 +13,34 @@ struct NoCaseLess {
     bool operator()(std::string_view a, std::string_view b) const { return CompareNoCase(a, b) < 0; }
 };
 
+// The line end of the line that starts at `at`: CR LF, or a CR alone (an old
+// Mac editor's) or an LF alone, as Windows reads them; none on a last line
+// that has none. Its offset is where the line's text stops.
+struct LineEnd {
+    std::size_t at;
+    std::size_t size;
+};
+
+LineEnd LineEndAfter(std::string_view content, std::size_t at)
+{
+    std::size_t end = content.find_first_of("\r\n", at);
+    if (end == std::string_view::npos)
+        return {content.size(), 0};
+    return {end, content.substr(end, 2) == "\r\n" ? std::size_t{2} : std::size_t{1}};
+}
+
 }  // namespace
 
 bool LineReader::next(Line& line)
 {
     if (at_ >= content_.size())
         return false;
-    std::size_t newline = content_.find('\n', at_);
-    std::size_t next = newline == std::string_view::npos ? content_.size() : newline + 1;
-    std::size_t textEnd = next;
-    if (newline != std::string_view::npos)
-        textEnd = newline > at_ && content_[newline - 1] == '\r' ? newline - 1 : newline;
+    LineEnd end = LineEndAfter(content_, at_);
     line.start = at_;
-    line.text = content_.substr(at_, textEnd - at_);
-    line.end = content_.substr(textEnd, next - textEnd);
+    line.text = content_.substr(at_, end.at - at_);
+    line.end = content_.substr(end.at, end.size);
     line.meaning = ParseLine(line.text);
-    at_ = next;
+    at_ = line.next();
     return true;
 }
 
@@ -38,9 +50,8 @@ Document::Document(std::string_view content) : content_(content)
     if (content.starts_with(kByteOrderMark))
         firstLine_ = kByteOrderMark.size();
     // The file's own line end is that of its first line; a new file gets LF.
-    std::size_t newline = content.find('\n');
-    if (newline != std::string_view::npos && newline > 0 && content[newline - 1] == '\r')
-        lineEnd_ = "\r\n";
+    if (LineEnd first = LineEndAfter(content, firstLine_); first.size > 0)
+        lineEnd_ = content.substr(first.at, first.size);
 }
 
 std::optional<Document::Span> Document::findSection(std::string_view name, std::size_t from) const
@@ -118,7 +129,7 @@ std::string Document::inserting(std::size_t at, std::string_view lines) const
 {
     std::string out(content_.substr(0, at));
     // Only the file's last line may lack a line end; what follows it needs one.
-    if (at > firstLine_ && out.back() != '\n')
+    if (at > firstLine_ && out.back() != '\n' && out.back() != '\r')
         out += lineEnd_;
     out += lines;
     out += content_.substr(at);

@@ -17,7 +17,7 @@ namespace kernel::ini {
 struct Line {
     std::size_t start = 0;  // offset of its first byte in the file
     std::string_view text;  // without its line end
-    std::string_view end;   // "\n", "\r\n", or "" on a last line that has none
+    std::string_view end;   // "\r\n", "\r", "\n", or "" on a last line that has none
     LineMeaning meaning;
 
     std::size_t next() const { return start + text.size() + end.size(); }

@@ -91,10 +91,15 @@ void WindowDisabled(HWND window)
 
 void WindowHidden(HWND window)
 {
-    if (g_focus && IsDescendant(window, g_focus))
-        MoveFocus(0);
+    // The activation moves on first, and the window activated takes the
+    // focus; only a focus still left in the hidden window moves after.
     if (g_active == window)
         Activate(Successor(window));
+    // A focus left in a hidden child goes to that child's parent.
+    if (g_focus && IsDescendant(window, g_focus)) {
+        const Window* hidden = Find(window);
+        MoveFocus(hidden && hidden->child() ? hidden->parent : 0);
+    }
 }
 
 void WindowDestroyed(HWND window)

@@ -1,3 +1,5 @@
+#include "item_click.h"
+
 #include "controls.h"
 #include "dialog.h"
 #include "queue.h"

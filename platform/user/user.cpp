@@ -3,15 +3,14 @@
 #include "controls.h"
 #include "cursor.h"
 #include "focus.h"
-#include "icons.h"
 #include "hooks.h"
+#include "icons.h"
+#include "item_click.h"
 #include "queue.h"
 #include "timers.h"
 #include "window.h"
 
 namespace user {
-
-std::vector<display::InputEvent> ResolveItemClick(const display::InputEvent& event);
 
 void Startup(display::Backend& backend)
 {

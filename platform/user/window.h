@@ -86,7 +86,10 @@ T& DataOf(Window& window)
 
 // The window behind a handle, or null.
 Window* Find(HWND window);
-// Like Find, for callers that have checked the handle already.
+// The window behind a handle that the caller knows to be alive: one it has
+// just found, or one that the window tree holds (a child, a z-order entry),
+// which lives exactly as long as its window. A handle without a window stops
+// the program with a message naming it.
 Window& Get(HWND window);
 
 // Top-level windows from the topmost down.
@@ -107,7 +110,8 @@ void RegisterSystemClass(const WindowClass& windowClass);
 void ClearClasses();
 std::size_t LiveClasses();
 
-// The deepest enabled, visible window under the screen point, or 0.
+// The deepest visible window under the screen point, or 0. Disabled windows
+// are found too: the queue tells them of the cursor and drops their input.
 HWND WindowFromPoint(int x, int y);
 
 // Grabs all input while a topmost window covers the whole screen, and lets it

@@ -11,6 +11,8 @@
 #include "timers.h"
 
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 
 namespace user {
 
@@ -87,7 +89,18 @@ void Destroy(HWND handle)
 
 Window* Find(HWND window) { return kernel::Handles().get<Window>(window, kernel::ObjectKind::Window); }
 
-Window& Get(HWND window) { return *Find(window); }
+Window& Get(HWND window)
+{
+    Window* found = Find(window);
+    // A handle without a window here is the platform's own fault, never its
+    // input's: stop, naming it, rather than read through nothing.
+    if (!found) {
+        std::fprintf(stderr, "pockmark: internal error: window 0x%04X is used after it went\n",
+                     static_cast<unsigned>(window));
+        std::abort();
+    }
+    return *found;
+}
 
 const std::vector<HWND>& ZOrder() { return TopLevels(); }
 
@@ -237,8 +250,25 @@ BOOL DestroyWindow(HWND window)
 {
     kernel::relay::Call call("DestroyWindow");
     call.hex(window);
-    if (!Find(window))
+    Window* w = Find(window);
+    if (!w)
         return call.ret<BOOL>(FALSE);
+    // As on Windows, a child that shows is hidden before it hears WM_DESTROY,
+    // and a focus inside it moves to its parent (its own children, going
+    // with it, are not hidden one by one).
+    if (w->child() && w->visible() && !w->destroying) {
+        CallProc(*w, WM_SHOWWINDOW, 0, 0);
+        if ((w = Find(window))) {
+            w->style &= ~WS_VISIBLE;
+            InvalidateBelow(*w);
+            WindowHidden(window);
+        }
+    } else if (!w->child() && !w->destroying) {
+        // An active window passes its activation on, and the focus leaves it,
+        // before it hears WM_DESTROY. (It gives back the screen it covered
+        // later, after the windows it owns.)
+        WindowHidden(window);
+    }
     Destroy(window);
     return call.ret<BOOL>(TRUE);
 }

@@ -18,9 +18,11 @@ const PatCase kPatCases[] = {
     {"Plain", 5, 5, 10, 3, {5, 5, 15, 8}},
     {"ZeroWidth", 5, 5, 0, 3, {}},
     {"ZeroHeight", 5, 5, 10, 0, {}},
-    {"NegativeWidth", 15, 5, -10, 3, {5, 5, 15, 8}},
-    {"NegativeHeight", 5, 8, 10, -3, {5, 5, 15, 8}},
-    {"NegativeBoth", 15, 8, -10, -3, {5, 5, 15, 8}},
+    // A negative size counts back from the corner, taking the corner in.
+    {"NegativeWidth", 15, 5, -10, 3, {6, 5, 16, 8}},
+    {"NegativeHeight", 5, 8, 10, -3, {5, 6, 15, 9}},
+    {"NegativeBoth", 15, 8, -10, -3, {6, 6, 16, 9}},
+    {"NegativeOne", 12, 30, -1, 9, {12, 30, 13, 39}},
     {"OverTopLeft", -3, -2, 6, 5, {0, 0, 3, 3}},
     {"OverBottomRight", 60, 45, 10, 10, {60, 45, 64, 48}},
     {"RowWiderThanTheScreen", 7, 47, 64, 1, {7, 47, 64, 48}},
@@ -127,7 +129,9 @@ const CopyCase kCopyCases[] = {
     {"SourceLargerThanBitmap", 20, 20, 20, 20, -1, -1, {21, 21, 29, 29}},
     {"DestinationOverBottomRight", 60, 44, 8, 8, 0, 0, {60, 44, 64, 48}},
     {"DestinationOverTopLeft", -5, -6, 8, 8, 0, 0, {0, 0, 3, 2}},
-    {"NegativeSize", 18, 18, -8, -8, 8, 8, {10, 10, 18, 18}},
+    // Source and destination count back alike: columns 11 to 18 from 1 to 8, of which 8 is off the bitmap.
+    {"NegativeSize", 18, 18, -8, -8, 8, 8, {11, 11, 18, 18}},
+    {"NegativeSizeWhole", 17, 17, -8, -8, 7, 7, {10, 10, 18, 18}},
     {"ZeroSize", 10, 10, 0, 8, 0, 0, {}},
     {"SourceOutside", 10, 10, 8, 8, 9, 0, {}},
 };
@@ -168,6 +172,10 @@ TEST_F(BitBltTest, RopsWithoutSourceIgnoreIt)
 {
     EXPECT_TRUE(BitBlt(dc, 1, 1, 2, 2, 0, 0, 0, BLACKNESS));
     EXPECT_TRUE(BitBlt(memory, 0, 0, 1, 1, memory, 5, 5, WHITENESS));
+    // DSTINVERT through BitBlt: every bit of the colour turns, the source unread.
+    EXPECT_TRUE(BitBlt(memory, 2, 3, 1, 1, 0, 0, 0, DSTINVERT));
+    EXPECT_EQ(BitmapPixels(bitmap).pixel(2, 3), Pattern(2, 3) ^ 0xFFFFFFu);
+    EXPECT_EQ(BitmapPixels(bitmap).pixel(3, 3), Pattern(3, 3));
     EXPECT_EQ(PixelsOf(pixels(), kBlack), (PixelSet{{1, 1}, {2, 1}, {1, 2}, {2, 2}}));
     EXPECT_EQ(BitmapPixels(bitmap).pixel(0, 0), kWhite);
     EXPECT_FALSE(BitBlt(dc, 1, 1, 2, 2, 0, 0, 0, SRCCOPY));

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <string>
+#include <vector>
 
 namespace gdi_test {
 namespace {
@@ -68,8 +69,65 @@ TEST_P(TooSmallBoxTest, DrawsNothing)
 }
 
 INSTANTIATE_TEST_SUITE_P(Boxes, TooSmallBoxTest,
-                         ::testing::Values(Box{20, 10, 21, 22}, Box{20, 10, 32, 11}, Box{20, 10, 20, 22},
-                                           Box{20, 10, 20, 10}, Box{21, 10, 20, 22}, Box{20, 11, 32, 10}));
+                         ::testing::Values(Box{20, 10, 21, 11}, Box{20, 10, 20, 22}, Box{20, 10, 20, 10},
+                                           Box{21, 11, 20, 10}, Box{20, 10, 32, 10}));
+
+// Small and thin boxes, where the NT engine's ellipse is not the disc of the
+// pixels whose centres lie inside: thinner at the diagonals, not always
+// reaching the box's top and bottom, and a bar or line when the box is one
+// or two pixels across.
+struct Picture {
+    const char* name;
+    std::vector<std::string> rows;  // '#' where the shape is, from its box's top-left
+    BOOL (*draw)(HDC, int, int, int, int) = Ellipse;
+    bool pen = true;  // false: NULL_PEN, the brush alone
+};
+
+void PrintTo(const Picture& c, std::ostream* os) { *os << c.name; }
+
+class EllipsePictureTest : public EllipseTest, public ::testing::WithParamInterface<Picture> {};
+
+TEST_P(EllipsePictureTest, DrawsThePicture)
+{
+    const Picture& c = GetParam();
+    const int width = static_cast<int>(c.rows[0].size());
+    const int height = static_cast<int>(c.rows.size());
+    // Given both ways round, the box draws the same.
+    for (const Box& box : {Box{20, 10, 20 + width, 10 + height}, Box{20 + width, 10 + height, 20, 10}}) {
+        PatBlt(dc, 0, 0, kWidth, kHeight, WHITENESS);
+        SelectObject(dc, GetStockObject(c.pen ? BLACK_PEN : NULL_PEN));
+        EXPECT_TRUE(c.draw(dc, box.left, box.top, box.right, box.bottom));
+        PixelSet expected;
+        for (int y = 0; y < height; ++y)
+            for (int x = 0; x < width; ++x)
+                if (c.rows[static_cast<std::size_t>(y)][static_cast<std::size_t>(x)] == '#')
+                    expected.insert({20 + x, 10 + y});
+        EXPECT_EQ(PixelsOf(pixels(), kBlack), expected) << box.left << "," << box.top;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Boxes, EllipsePictureTest,
+    ::testing::Values(Picture{"Plus3x3", {".#.", "###", ".#."}}, Picture{"Line10x1", {"##########"}},
+                      Picture{"Line1x4", {"#", "#", "#", "#"}}, Picture{"Bar2x4", {"##", "##", "##", "##"}},
+                      Picture{"Flat5x2", {"#####", "#####"}},
+                      Picture{"Thin3x8", {"...", ".#.", "###", "###", "###", "###", ".#.", "..."}},
+                      Picture{"Oval7x5", {"..###..", "#######", "#######", "#######", "..###.."}},
+                      Picture{"Disc9x9",
+                              {"...###...", ".#######.", ".#######.", "#########", "#########", "#########",
+                               ".#######.", ".#######.", "...###..."}},
+                      // A rectangle leaves out its box's right and bottom edges too.
+                      Picture{"Rectangle4x3", {"####", "####", "####"}, Rectangle},
+                      Picture{"Rectangle1x3", {"#", "#", "#"}, Rectangle},
+                      Picture{"Rectangle1x1", {"."}, Rectangle},
+                      // Without a pen the box loses its right and bottom edges, as
+                      // does an ellipse's when it is one or two pixels across.
+                      Picture{"RectangleWithoutPen4x3", {"###.", "###.", "...."}, Rectangle, false},
+                      Picture{"EllipseWithoutPen2x3", {"#.", "#.", ".."}, Ellipse, false},
+                      Picture{"EllipseWithoutPen2x2", {"#.", ".."}, Ellipse, false},
+                      Picture{"EllipseWithoutPen5x2", {"####.", "....."}, Ellipse, false},
+                      Picture{"EllipseWithoutPen3x3", {".#.", "###", ".#."}, Ellipse, false}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(EllipseTest, PenOutlinesAndBrushFills)
 {

@@ -20,7 +20,8 @@ struct Plan {
     LRESULT code = 0;
     const char* text = "";
     bool makeDefault = false;
-    std::vector<std::string> heard;  // by the knob
+    std::vector<std::string> heard;  // by the knob, until Escape closes the dialog
+    bool closing = false;
     std::vector<WPARAM> commands;    // to the dialog, Cancel left out
     LRESULT setDefId = -1;
 };
@@ -35,6 +36,9 @@ std::string Hex(DWORD value)
 
 LRESULT KnobProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
+    // What the dialog's closing does to the knob (the focus taken) is not the keys' doing.
+    if (g.closing)
+        return DefWindowProc(window, message, wParam, lParam);
     switch (message) {
     case WM_GETDLGCODE: return g.code;
     case WM_SETFOCUS: g.heard.push_back("WM_SETFOCUS"); break;
@@ -60,10 +64,12 @@ BOOL PlanDialog(HWND dialog, UINT message, WPARAM wParam, LPARAM)
             g.setDefId = SendMessage(dialog, DM_SETDEFID, kKnob, 0);
         return TRUE;
     case WM_COMMAND:
-        if (wParam == IDCANCEL)
+        if (wParam == IDCANCEL) {
+            g.closing = true;
             EndDialog(dialog, 0);
-        else
+        } else {
             g.commands.push_back(wParam);
+        }
         return TRUE;
     default:
         return FALSE;

@@ -57,6 +57,8 @@ TEST(DialogPointer, ReachesTheControlsInsideGroupBoxes)
         {"EmptyPartOfNumberOfBullets", 104, Spot::InsideBottomLeft, 0},
         {"EmptyPartOfPasswordOptions", 105, Spot::InsideBottomLeft, 0},
         {"OkOutsideTheBoxes", IDOK, Spot::Centre, IDOK},
+        {"CancelOutsideTheBoxes", IDCANCEL, Spot::Centre, IDCANCEL},
+        {"SoundNearItsCorner", IDC_SOUND, Spot::InsideBottomLeft, IDC_SOUND},
     };
     g_cases = &cases;
     g_found.clear();

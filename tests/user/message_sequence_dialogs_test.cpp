@@ -9,8 +9,9 @@
 // WM_ACTIVATE WA_INACTIVE, the dialog WM_NCACTIVATE 1 and WM_ACTIVATE
 // WA_ACTIVE, and the dialog's WM_ACTIVATE gives the focus to its first tab
 // stop. Closing enables the owner again (WM_ENABLE 1) before the dialog goes,
-// so that the owner is the window activated; the dialog hears WM_DESTROY,
-// then its controls WM_DESTROY and WM_NCDESTROY, then the dialog WM_NCDESTROY.
+// so that the owner is the window activated, and it is, with the focus,
+// before the dialog hears WM_DESTROY; then its controls hear WM_DESTROY and
+// WM_NCDESTROY, then the dialog WM_NCDESTROY.
 //
 // The platform hands WM_INITDIALOG to the dialog procedure itself, not
 // through the dialog window's procedure, so the log does not see it: the
@@ -48,8 +49,9 @@ BOOL InnerProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam)
         user::MessageLog::Record(dialog, message, wParam, lParam);
         return TRUE;
     case WM_ACTIVATE:
-        // The message box is named when it takes the activation.
-        if (LOWORD(wParam) == WA_INACTIVE && LOWORD(lParam)) {
+        // The message box is named when it takes the activation (not outer,
+        // inner's owner, which takes it back as inner closes).
+        if (LOWORD(wParam) == WA_INACTIVE && LOWORD(lParam) && LOWORD(lParam) != GetParent(dialog)) {
             g_sequence->nameDialog(LOWORD(lParam), "box", {{IDOK, "box.ok"}, {20, "box.icon"}, {-1, "box.text"}});
         }
         return FALSE;
@@ -127,35 +129,31 @@ TEST(MessageSequenceDialogs, TwoDeepWithAMessageBoxOnTop)
           "inner WM_SHOWWINDOW 1"}},
         // The box is built before it disables its owner; it is shown, not
         // focused, before it is active, so the activation comes with the
-        // showing. Closing, the platform destroys the box before it
-        // activates inner: box.ok hears no WM_KILLFOCUS, and inner's
-        // WM_ACTIVATE names no previous window. Windows hides the box first,
-        // which activates inner (box WM_NCACTIVATE 0, box WM_ACTIVATE
-        // WA_INACTIVE inner, inner WM_NCACTIVATE 1, inner WM_ACTIVATE
-        // WA_ACTIVE box, box.ok WM_KILLFOCUS inner.ok, inner.ok WM_SETFOCUS
-        // box.ok), and then destroys it.
+        // showing. Closing, the box passes the activation back to inner
+        // before it is destroyed, and the focus goes with it.
         {"Enter on inner's OK: a message box over inner, and Enter on the box's OK closes it",
          {"inner WM_COMMAND 1 inner.ok 0", "box.text WM_SHOWWINDOW 1", "box.ok WM_SHOWWINDOW 1", "inner WM_ENABLE 0",
           "box WM_SHOWWINDOW 1", "inner WM_NCACTIVATE 0", "inner WM_ACTIVATE WA_INACTIVE box", "box WM_NCACTIVATE 1",
           "box WM_ACTIVATE WA_ACTIVE inner", "inner.ok WM_KILLFOCUS box.ok", "box.ok WM_SETFOCUS inner.ok",
-          "box WM_COMMAND 1 box.ok 0", "inner WM_ENABLE 1", "box WM_DESTROY", "box.text WM_DESTROY",
-          "box.text WM_NCDESTROY", "box.ok WM_DESTROY", "box.ok WM_NCDESTROY", "box WM_NCDESTROY",
-          "inner WM_NCACTIVATE 1", "inner WM_ACTIVATE WA_ACTIVE 0", "inner.ok WM_SETFOCUS 0"}},
+          "box WM_COMMAND 1 box.ok 0", "inner WM_ENABLE 1", "box WM_NCACTIVATE 0", "box WM_ACTIVATE WA_INACTIVE inner",
+          "inner WM_NCACTIVATE 1", "inner WM_ACTIVATE WA_ACTIVE box", "box.ok WM_KILLFOCUS inner.ok",
+          "inner.ok WM_SETFOCUS box.ok", "box WM_DESTROY", "box.text WM_DESTROY", "box.text WM_NCDESTROY",
+          "box.ok WM_DESTROY", "box.ok WM_NCDESTROY", "box WM_NCDESTROY"}},
         // EndDialog only marks the dialog; DialogBox enables the owner again
-        // and then destroys the dialog (the same difference from Windows as
-        // the box's: Windows hides the dialog in EndDialog, which activates
-        // the owner before the destruction).
+        // and then destroys the dialog, which first activates the owner.
         {"EndDialog closes inner",
-         {"outer WM_ENABLE 1", "inner WM_DESTROY", "inner.icon WM_DESTROY", "inner.icon WM_NCDESTROY",
-          "inner.text WM_DESTROY", "inner.text WM_NCDESTROY", "inner.ok WM_DESTROY", "inner.ok WM_NCDESTROY",
-          "inner WM_NCDESTROY", "outer WM_NCACTIVATE 1", "outer WM_ACTIVATE WA_ACTIVE 0", "outer.ok WM_SETFOCUS 0"}},
+         {"outer WM_ENABLE 1", "inner WM_NCACTIVATE 0", "inner WM_ACTIVATE WA_INACTIVE outer", "outer WM_NCACTIVATE 1",
+          "outer WM_ACTIVATE WA_ACTIVE inner", "inner.ok WM_KILLFOCUS outer.ok", "outer.ok WM_SETFOCUS inner.ok",
+          "inner WM_DESTROY", "inner.icon WM_DESTROY", "inner.icon WM_NCDESTROY", "inner.text WM_DESTROY",
+          "inner.text WM_NCDESTROY", "inner.ok WM_DESTROY", "inner.ok WM_NCDESTROY", "inner WM_NCDESTROY"}},
         // Escape is IDCANCEL, from no control: the dialog has no Cancel button.
         // The owner, a plain window, takes the focus itself when activated.
         {"Escape: EndDialog closes outer",
-         {"outer WM_COMMAND 2 0 0", "top WM_ENABLE 1", "outer WM_DESTROY", "outer.icon WM_DESTROY",
-          "outer.icon WM_NCDESTROY", "outer.text WM_DESTROY", "outer.text WM_NCDESTROY", "outer.ok WM_DESTROY",
-          "outer.ok WM_NCDESTROY", "outer WM_NCDESTROY", "top WM_NCACTIVATE 1", "top WM_ACTIVATE WA_ACTIVE 0",
-          "top WM_SETFOCUS 0"}},
+         {"outer WM_COMMAND 2 0 0", "top WM_ENABLE 1", "outer WM_NCACTIVATE 0", "outer WM_ACTIVATE WA_INACTIVE top",
+          "top WM_NCACTIVATE 1", "top WM_ACTIVATE WA_ACTIVE outer", "outer.ok WM_KILLFOCUS top",
+          "top WM_SETFOCUS outer.ok", "outer WM_DESTROY", "outer.icon WM_DESTROY", "outer.icon WM_NCDESTROY",
+          "outer.text WM_DESTROY", "outer.text WM_NCDESTROY", "outer.ok WM_DESTROY", "outer.ok WM_NCDESTROY",
+          "outer WM_NCDESTROY"}},
     };
     ASSERT_EQ(sequence.rows().size(), rows.size());
     for (std::size_t i = 0; i < rows.size(); ++i)
@@ -244,7 +242,9 @@ TEST(MessageSequenceDialogs, DefaultIds)
     EXPECT_EQ(sequence.rows()[kDefIdRows.size() + 1],
               (std::vector<std::string>{"dialog DM_GETDEFID", "dialog WM_COMMAND 109 help 0"}))
         << "Enter in the Old field presses the default, Help";
-    EXPECT_EQ(sequence.rows()[kDefIdRows.size() + 2], (std::vector<std::string>{"dialog WM_COMMAND 2 cancel 0"}))
+    // Going, the dialog takes the focus from the Old field, which tells it so (EN_KILLFOCUS).
+    EXPECT_EQ(sequence.rows()[kDefIdRows.size() + 2],
+              (std::vector<std::string>{"dialog WM_COMMAND 2 cancel 0", "dialog WM_COMMAND 104 old 512"}))
         << "Escape";
 }
 

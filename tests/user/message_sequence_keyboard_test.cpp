@@ -122,8 +122,8 @@ TEST(MessageSequenceKeyboard, FocusMovesAndEnter)
         {"key Return", {"dialog WM_COMMAND 109 help 0"}},
         {"key Up", {"help WM_KILLFOCUS ok", "ok WM_SETFOCUS help"}},
         {"key Return", {"dialog WM_COMMAND 1 ok 0"}},
-        // Escape is Cancel.
-        {"key Escape", {"dialog WM_COMMAND 2 cancel 0"}},
+        // Escape is Cancel; the dialog, going, takes the focus from OK first.
+        {"key Escape", {"dialog WM_COMMAND 2 cancel 0", "ok WM_KILLFOCUS 0"}},
     };
     std::string script;
     for (std::size_t i = 0; i < rows.size(); ++i)

@@ -63,6 +63,7 @@ void RunClicks(Sequence& sequence, int clicks)
 struct ClickCase {
     const char* name;
     UINT classStyle;
+    int start;  // ms of the run before the first click: a late run compares against its last press, not 0
     std::vector<std::vector<std::string>> rows;  // before the first click, then one per click
 };
 
@@ -74,8 +75,10 @@ class MessageSequenceClicks : public ::testing::TestWithParam<ClickCase> {};
 // the window's client area starts at (50, 40).
 TEST_P(MessageSequenceClicks, QuickClicks)
 {
-    HeadlessSession session{SessionOptions{
-        .trace = false, .script = "100 click 100 100\n150 click 100 100\n200 click 100 100\n2000 click 100 100\n"}};
+    std::string script;
+    for (int at : {0, 50, 100, 1900})
+        script += std::to_string(GetParam().start + at) + " click 100 100\n";
+    HeadlessSession session{SessionOptions{.trace = false, .script = script}};
     Register("Clicked", GetParam().classStyle, WHITE_BRUSH);
     Sequence sequence{{WM_LBUTTONDOWN, WM_LBUTTONUP, WM_LBUTTONDBLCLK}};
     HWND window = CreateWindow("Clicked", "", WS_POPUP | WS_VISIBLE, 50, 40, 200, 200, 0, 0, 0, nullptr);
@@ -88,6 +91,15 @@ INSTANTIATE_TEST_SUITE_P(
     Classes, MessageSequenceClicks,
     ::testing::Values(ClickCase{"WithDoubleClicks",
                                 CS_DBLCLKS,
+                                100,
+                                {{},
+                                 {"window WM_LBUTTONDOWN 50,60", "window WM_LBUTTONUP 50,60"},
+                                 {"window WM_LBUTTONDBLCLK 50,60", "window WM_LBUTTONUP 50,60"},
+                                 {"window WM_LBUTTONDOWN 50,60", "window WM_LBUTTONUP 50,60"},
+                                 {"window WM_LBUTTONDOWN 50,60", "window WM_LBUTTONUP 50,60"}}},
+                      ClickCase{"WithDoubleClicksLateInARun",
+                                CS_DBLCLKS,
+                                45000,
                                 {{},
                                  {"window WM_LBUTTONDOWN 50,60", "window WM_LBUTTONUP 50,60"},
                                  {"window WM_LBUTTONDBLCLK 50,60", "window WM_LBUTTONUP 50,60"},
@@ -95,6 +107,7 @@ INSTANTIATE_TEST_SUITE_P(
                                  {"window WM_LBUTTONDOWN 50,60", "window WM_LBUTTONUP 50,60"}}},
                       ClickCase{"WithoutDoubleClicks",
                                 0,
+                                100,
                                 {{},
                                  {"window WM_LBUTTONDOWN 50,60", "window WM_LBUTTONUP 50,60"},
                                  {"window WM_LBUTTONDOWN 50,60", "window WM_LBUTTONUP 50,60"},

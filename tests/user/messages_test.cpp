@@ -91,6 +91,38 @@ TEST_F(Messages, ALateTimerGivesOneTickAndKeepsItsSchedule)
     EXPECT_FALSE(KillTimer(window, 7));
 }
 
+LRESULT PaintRecordingProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (message == WM_USER || message == WM_TIMER || message == WM_PAINT)
+        g_seen.push_back(MSG{window, message, wParam, lParam, 0, {}});
+    return DefWindowProc(window, message, wParam, lParam);
+}
+
+// GetMessage takes posted messages first, then painting, and timers last, so
+// that a window that is busy still shows what it drew before the next tick.
+TEST_F(Messages, PaintComesBeforeADueTimer)
+{
+    WNDCLASS windowClass{};
+    windowClass.lpfnWndProc = PaintRecordingProc;
+    windowClass.lpszClassName = "PaintRecorder";
+    RegisterClass(&windowClass);
+    HWND window = CreateWindowEx(0, "PaintRecorder", "", WS_POPUP | WS_VISIBLE, 10, 10, 100, 100, 0, 0, 0, nullptr);
+    session.pump();
+    ASSERT_NE(SetTimer(window, 3, 100, nullptr), 0);
+    // Busy past the timer's time: the tick is due before the window needs painting.
+    platform::Backend().play(mmsystem::PcmSound{1, 1000, 8, 1, std::span<const std::uint8_t>(
+                                                                  std::vector<std::uint8_t>(300).data(), 300)});
+    InvalidateRect(window, nullptr, TRUE);
+    PostMessage(window, WM_USER, 0, 0);
+    g_seen.clear();
+    RunUntil([](const MSG& m) { return m.message == WM_TIMER; });
+    std::vector<UINT> order;
+    for (const MSG& m : g_seen)
+        order.push_back(m.message);
+    EXPECT_EQ(order, (std::vector<UINT>{WM_USER, WM_PAINT, WM_TIMER}));
+    KillTimer(window, 3);
+}
+
 TEST_F(Messages, SendMessageCallsTheProcedureAtOnce)
 {
     HWND window = MakeWindow(session);

@@ -4,6 +4,7 @@
 #include "resources/resource_ids.h"
 #include "support/session.h"
 #include "user/queue.h"
+#include "user/window.h"
 
 #include <gtest/gtest.h>
 
@@ -350,6 +351,14 @@ TEST_F(Robustness, AnOwnerAndTheWindowItOwnsGiveBackTheScreen)
 }
 
 // --- handles that name nothing ----------------------------------------------
+
+// Inside the platform a window's handle that has no window is a fault of the
+// platform itself: it stops with a message instead of reading through nothing.
+TEST(RobustnessDeathTest, AGoneWindowStopsTheProgramNamingIt)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_DEATH(user::Get(0x7777), "window 0x7777 is used after it went");
+}
 
 TEST_F(Robustness, ASystemMenuIsOnlyMadeForAWindow)
 {

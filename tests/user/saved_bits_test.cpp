@@ -73,6 +73,7 @@ TEST_P(SavedBits, TheScreenComesBackWhenTheWindowGoes)
 
 INSTANTIATE_TEST_SUITE_P(Sizes, SavedBits,
                          ::testing::Values(SavingCase{"SmallerThanTheScreen", 50, 40, 120, 90, false},
+                                           SavingCase{"PartlyPastTheScreensCorner", 560, 420, 120, 90, false},
                                            SavingCase{"TheWholeScreen", 0, 0, -1, -1, true},
                                            SavingCase{"BeyondTheScreen", -10, -10, 2000, 2000, true}),
                          [](const auto& info) { return std::string(info.param.name); });
