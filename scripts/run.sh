@@ -5,8 +5,9 @@
 # program (default /s, the saver; /c opens the configuration dialog).
 set -euo pipefail
 cd "$(dirname "$0")/.."
-# Only what the run needs: the program and its help file, not the tests.
-bash scripts/setup.sh pockmark
+# Only what the run and the install need: the program, its help file and its
+# icons, not the tests.
+bash scripts/setup.sh --run pockmark pockmark-icon-png
 
 saver=0
 [[ "${1:-/s}" =~ ^[/-]?[sS]$ ]] && saver=1
