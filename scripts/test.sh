@@ -22,3 +22,6 @@ bash scripts/check-readme.sh
 # The Win32 screen saver under Wine, whenever mingw-w64 and Wine are installed
 # (scripts/win32-setup.sh installs them).
 if command -v x86_64-w64-mingw32-g++ >/dev/null && command -v wine >/dev/null; then bash scripts/win32-test.sh; fi
+if command -v i686-w64-mingw32-g++ >/dev/null && dpkg-query -W -f='${Status}' wine32:i386 2>/dev/null | grep -q "ok installed"; then
+    bash scripts/win32-test.sh i686
+fi
