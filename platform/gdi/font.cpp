@@ -1,5 +1,7 @@
 #include "font.h"
 
+#include "font_match.h"
+
 #include <ft2build.h>
 #include FT_FREETYPE_H
 
@@ -208,19 +210,15 @@ Glyph RenderGlyph(FT_Face face, FT_UInt index, int ascent)
     return glyph;
 }
 
-// The places fonts are looked for, most specific first.
-std::vector<std::filesystem::path> FontRoots()
-{
-    return {POCKMARK_FONT_DIR, "/usr/share/fonts", "/usr/local/share/fonts"};
-}
-
-// Liberation Sans (fonts-liberation) has the metrics of Arial, the nearest of
-// the free faces to "MS Sans Serif": at 11 pixels its cell is 13 high and its
-// letters average 6 wide. DejaVu Sans (fonts-dejavu-core) at 10 pixels has the
-// same cell and average, with a wider look.
-constexpr FontChoice kDialogChoices[] = {{"LiberationSans-Regular.ttf", 11}, {"DejaVuSans.ttf", 10}};
+// The family the dialog templates ask for, then Arial: fontconfig knows the
+// free faces with Arial's metrics (Liberation Sans), the nearest of the free
+// faces to "MS Sans Serif".
+constexpr std::string_view kDialogFamilies[] = {"MS Sans Serif", "Arial"};
+// At 11 pixels Liberation Sans has a cell of 13 and letters 6 wide on
+// average, 8-point MS Sans Serif's; DejaVu Sans has that cell at 10.
+constexpr int kDialogCell = 13;
 // Captions used the bold System font, a little larger than the dialog font.
-constexpr FontChoice kCaptionChoices[] = {{"LiberationSans-Bold.ttf", 13}, {"DejaVuSans-Bold.ttf", 11}};
+constexpr int kCaptionCell = 15;
 
 }  // namespace
 
@@ -282,6 +280,21 @@ std::unique_ptr<Font> Font::FromFile(const std::filesystem::path& file, int pixe
         return nullptr;
     }
     return font;
+}
+
+std::unique_ptr<Font> Font::FittedTo(const std::filesystem::path& file, int cellHeight, std::string& problem)
+{
+    std::unique_ptr<Font> fitted = FromFile(file, kSmallestPixelSize, problem);
+    // Each size up while the cell still fits: a face's cell grows with its
+    // size, and several sizes may share a cell.
+    for (int size = kSmallestPixelSize + 1; fitted; ++size) {
+        std::string larger;
+        std::unique_ptr<Font> next = FromFile(file, size, larger);
+        if (!next || next->height() > cellHeight)
+            break;
+        fitted = std::move(next);
+    }
+    return fitted;
 }
 
 std::unique_ptr<Font> Font::BuiltIn()
@@ -350,55 +363,21 @@ void Font::draw(Surface& surface, const Region& clip, int x, int top, std::strin
 // ---------------------------------------------------------------------------
 // Finding and loading
 
-std::filesystem::path FindFontFile(std::span<const std::filesystem::path> roots, std::string_view name)
+std::unique_ptr<Font> MatchedDialogFace(bool bold, int cellHeight, std::string& problem)
 {
-    namespace fs = std::filesystem;
-    for (const fs::path& root : roots) {
-        std::error_code error;
-        if (!fs::is_directory(root, error))
-            continue;
-        // Directory order is arbitrary: of several copies take the first by name,
-        // so that every run picks the same file.
-        fs::path best;
-        fs::recursive_directory_iterator it(root, fs::directory_options::skip_permission_denied, error);
-        for (; !error && it != fs::recursive_directory_iterator(); it.increment(error)) {
-            std::error_code typeError;
-            if (it->path().filename() == name && it->is_regular_file(typeError) && (best.empty() || it->path() < best))
-                best = it->path();
-        }
-        if (!best.empty())
-            return best;
+    const std::filesystem::path file = MatchFontFile(kDialogFamilies, bold);
+    if (file.empty()) {
+        problem = "fontconfig knows no font";
+        return nullptr;
     }
-    return {};
-}
-
-std::unique_ptr<Font> LoadFirstFont(std::span<const std::filesystem::path> roots, std::span<const FontChoice> choices,
-                                    std::string& problem)
-{
-    problem.clear();
-    for (const FontChoice& choice : choices) {
-        std::string reason;
-        const std::filesystem::path file = FindFontFile(roots, choice.file);
-        if (file.empty()) {
-            reason = std::string(choice.file) + " not found";
-        } else if (auto font = Font::FromFile(file, choice.pixelSize, reason)) {
-            return font;
-        }
-        problem += (problem.empty() ? "" : "; ") + reason;
-    }
-    return nullptr;
-}
-
-std::span<const FontChoice> DialogFontChoices()
-{
-    return kDialogChoices;
+    return Font::FittedTo(file, cellHeight, problem);
 }
 
 const Font& DialogFont()
 {
     static const std::unique_ptr<Font> font = [] {
         std::string problem;
-        if (auto loaded = LoadFirstFont(FontRoots(), DialogFontChoices(), problem))
+        if (auto loaded = MatchedDialogFace(false, kDialogCell, problem))
             return loaded;
         std::fprintf(stderr,
                      "pockmark: no dialog font found (%s); install the Debian package fonts-liberation. "
@@ -413,7 +392,7 @@ const Font& CaptionFont()
 {
     static const std::unique_ptr<Font> font = [] {
         std::string problem;
-        if (auto loaded = LoadFirstFont(FontRoots(), kCaptionChoices, problem))
+        if (auto loaded = MatchedDialogFace(true, kCaptionCell, problem))
             return loaded;
         return DialogFont().emboldened();
     }();
