@@ -4,8 +4,9 @@
 #
 #   scripts/xvfb-run-tests.sh ctest --test-dir build --output-on-failure
 #
-# The server gets the first free display from :99 up, a 1024 x 768 screen of
-# 24-bit colour, and goes away however the command ends. The command sees
+# The server gets the first free display from :99 up (from POCKMARK_XVFB_FIRST
+# when set), a 1024 x 768 screen of 24-bit colour, and goes away however the
+# command ends. The command sees
 # DISPLAY, SDL_AUDIODRIVER=dummy (sound takes its time, silently) and
 # POCKMARK_XVFB, which lets the display tests draw on the server's desktop.
 set -euo pipefail
@@ -46,11 +47,11 @@ start_server() {
     return 1
 }
 
-number=99
+number=${POCKMARK_XVFB_FIRST:-99}
 until [[ ! -e /tmp/.X${number}-lock && ! -e /tmp/.X11-unix/X${number} ]] && start_server "$number"; do
     number=$((number + 1))
-    if ((number > 120)); then
-        echo "$0: no free display for Xvfb from :99 to :120" >&2
+    if ((number > 130)); then
+        echo "$0: no free display for Xvfb from :${POCKMARK_XVFB_FIRST:-99} to :130" >&2
         exit 1
     fi
 done
