@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Sets everything up and builds, each build on every core: the program as it
 # ships (build/), under AddressSanitizer and UndefinedBehaviorSanitizer
-# (build-asan/), and the fuzz targets (build-fuzz/). Then runs side by side,
-# each into a log of its own that is shown when it fails:
+# (build-asan/), and the fuzz targets (build-fuzz/). What needs only build/
+# starts as soon as it is built, beside the other builds. Each run goes into a
+# log of its own, shown when it fails:
 #   - the whole test suite in both builds, each under a private X server;
 #   - each fuzz target for a short while (FUZZ_SECONDS, default 10; CI fuzzes
 #     longer after this command);
@@ -14,8 +15,6 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 bash scripts/setup.sh
-bash scripts/setup.sh --sanitize
-bash scripts/fuzz.sh --build
 
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
@@ -45,12 +44,17 @@ win32_tests() {
 }
 
 beside tests bash scripts/xvfb-run-tests.sh ctest --test-dir build --output-on-failure -j "$jobs"
-beside sanitized-tests bash scripts/xvfb-run-tests.sh ctest --test-dir build-asan --output-on-failure -j "$jobs"
-beside fuzz env FUZZ_JOBS=4 bash scripts/fuzz.sh "${FUZZ_SECONDS:-10}"
 beside install bash scripts/check-install.sh build
 beside multihead bash scripts/xvfb-run-tests.sh bash scripts/check-multihead.sh build
 beside readme bash scripts/check-readme.sh
 beside win32 win32_tests
+# Meanwhile the other builds; a failed one fails the command after the runs.
+built=0
+{ bash scripts/setup.sh --sanitize && bash scripts/fuzz.sh --build; } || built=$?
+if ((built == 0)); then
+    beside sanitized-tests bash scripts/xvfb-run-tests.sh ctest --test-dir build-asan --output-on-failure -j "$jobs"
+    beside fuzz env FUZZ_JOBS=4 bash scripts/fuzz.sh "${FUZZ_SECONDS:-10}"
+fi
 
 failed=0
 for i in "${!pids[@]}"; do
@@ -63,4 +67,8 @@ for i in "${!pids[@]}"; do
     fi
 done
 rm -rf "$logs"
+if ((built != 0)); then
+    echo "test.sh: the sanitizer or fuzz build FAILED (exit code $built)" >&2
+    failed=1
+fi
 exit "$failed"
