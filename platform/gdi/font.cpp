@@ -2,6 +2,8 @@
 
 #include "font_match.h"
 
+#include "../kernel/code_page_1252.h"
+
 #include <ft2build.h>
 #include FT_FREETYPE_H
 
@@ -13,22 +15,6 @@
 namespace gdi {
 
 namespace {
-
-// ---------------------------------------------------------------------------
-// Code page 1252
-
-// Unicode of the bytes 0x80 to 0x9F; 0 where the code page leaves a byte unused.
-constexpr std::array<char32_t, 32> kWindows1252High = {
-    0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
-    0x2039, 0x0152, 0,      0x017D, 0,      0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
-    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178,
-};
-
-// The other bytes are Latin-1, which is the first 256 code points of Unicode.
-char32_t UnicodeOf(unsigned char byte)
-{
-    return byte >= 0x80 && byte <= 0x9F ? kWindows1252High[byte - 0x80] : byte;
-}
 
 // ---------------------------------------------------------------------------
 // The built-in bitmap font: 5 x 9 pictures ('#' ink, '.' blank, rows parted by
@@ -270,7 +256,7 @@ std::unique_ptr<Font> Font::FromFile(const std::filesystem::path& file, int pixe
 
     GlyphTable glyphs;
     for (int byte = 0; byte < 256; ++byte) {
-        const char32_t code = UnicodeOf(static_cast<unsigned char>(byte));
+        const char32_t code = kernel::UnicodeOf(static_cast<unsigned char>(byte));
         const FT_UInt index = code != 0 ? FT_Get_Char_Index(face.get(), code) : 0;
         glyphs[static_cast<std::size_t>(byte)] = RenderGlyph(face.get(), index, ascent);
     }
