@@ -3,7 +3,7 @@
 # ships (build/), under AddressSanitizer and UndefinedBehaviorSanitizer
 # (build-asan/), and the fuzz targets (build-fuzz/). What needs only build/
 # starts as soon as it is built, beside the other builds. Each run goes into a
-# log of its own, shown when it fails:
+# log of its own in build/test-logs/, shown when it fails:
 #   - the whole test suite in both builds, each under a private X server;
 #   - each fuzz target for a short while (FUZZ_SECONDS, default 10; CI fuzzes
 #     longer after this command);
@@ -21,7 +21,10 @@ export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 # The README's Xvfb walk-through takes display :99; the test servers start above it.
 export POCKMARK_XVFB_FIRST=100
 jobs=$(nproc)
-logs=$(mktemp -d -t pockmark-test-XXXXXX)
+# Each run's log stays in build/test-logs/ for a look afterwards.
+logs=build/test-logs
+rm -rf "$logs"
+mkdir -p "$logs"
 names=()
 pids=()
 # Starts a run beside the others: its name, then its command.
@@ -66,7 +69,7 @@ for i in "${!pids[@]}"; do
         failed=1
     fi
 done
-rm -rf "$logs"
+echo "test.sh: the logs of the runs are in $logs/"
 if ((built != 0)); then
     echo "test.sh: the sanitizer or fuzz build FAILED (exit code $built)" >&2
     failed=1

@@ -33,13 +33,17 @@ trap 'stop_server; rm -f "$log"' EXIT
 trap 'exit 130' INT
 trap 'exit 143' TERM
 
-# Starts Xvfb on display :$1; true once its socket is there (within about
-# five seconds), false when it ended (the display was taken) or never got ready.
+# Starts Xvfb on display :$1; true once its socket is there and the display's
+# lock names this server (within about five seconds), false when it ended
+# (the display was taken) or never got ready. Two runs started at once may
+# both try a display: only the one whose server holds the lock takes it.
 start_server() {
     Xvfb ":$1" -screen 0 1024x768x24 -nolisten tcp -noreset >"$log" 2>&1 &
     server=$!
     for _ in $(seq 50); do
-        [[ -S /tmp/.X11-unix/X$1 ]] && return 0
+        if [[ -S /tmp/.X11-unix/X$1 ]] && [[ "$(tr -d ' \n' <"/tmp/.X$1-lock" 2>/dev/null)" == "$server" ]]; then
+            return 0
+        fi
         kill -0 "$server" 2>/dev/null || break
         sleep 0.1
     done

@@ -88,9 +88,9 @@ bool SdlSettingsFromEnvironment(SdlSettings& settings, std::string& error)
 #include "x11_connection_watch.h"
 #include "x11_desktop_grab.h"
 #include "x11_heads.h"
+#include "x11_loaded_image.h"
 #include "x11_lock_keeper.h"
 #include "x11_raw_keys.h"
-#include "x11_loaded_image.h"
 #include "x11_screenshot.h"
 #include "x11_window.h"
 
@@ -666,7 +666,8 @@ std::unique_ptr<Backend> OpenSdlBackend(SdlSettings settings, std::string& error
     SdlSubsystem video(SDL_INIT_VIDEO);
     if (!video.started() || !ShowsAnything()) {
         const char* x11 = std::getenv("DISPLAY");
-        error = x11 && *x11 ? "cannot connect to the X display " + std::string(x11) : "there is no X11 or Wayland display";
+        error = x11 && *x11 ? "cannot connect to the X display " + std::string(x11)
+                            : std::string("there is no X11 or Wayland display");
         if (!video.started())
             error += " (SDL: " + SdlError() + ")";
         return nullptr;

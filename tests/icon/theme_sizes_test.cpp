@@ -72,7 +72,9 @@ TEST_P(WholeSteps, EveryPixelIsABlockOfTheOriginalInsideAClearBorder)
 INSTANTIATE_TEST_SUITE_P(Icon, WholeSteps,
                          testing::Values(Step{32, 1, 0}, Step{48, 1, 8}, Step{64, 2, 0}, Step{128, 4, 0},
                                          Step{256, 8, 0}),
-                         [](const testing::TestParamInfo<Step>& info) { return "Size" + std::to_string(info.param.size); });
+                         [](const testing::TestParamInfo<Step>& info) {
+                             return "Size" + std::to_string(info.param.size);
+                         });
 
 struct Block {
     const char* what;
