@@ -166,10 +166,14 @@ bool Start(const PLATFORMMODULE& module, const Options& options, std::string& er
             std::fflush(nullptr);
             std::_Exit(1);
         };
+        // A hack draws where xscreensaver tells it: a headless run is no help there.
+        const bool hack = settings.foreignWindow.has_value();
         std::string reason;
         g_backend = display::OpenSdlBackend(std::move(settings), reason);
         if (!g_backend) {
-            error = "cannot open a display: " + reason + "; set POCKMARK_DISPLAY=headless:640x480 to run without one";
+            error = "cannot open a display: " + reason;
+            if (!hack)
+                error += "; set POCKMARK_DISPLAY=headless:640x480 to run without one";
             return false;
         }
     } else {

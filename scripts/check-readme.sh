@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
-# Runs every command that README.md gives, exactly as it gives it, and checks
-# what each should do. A command the README no longer has is a failure too, so
-# the two stay together. (`bash scripts/test.sh`, which calls this, is the one
-# command not run here.)
+# Runs every command that README.md gives, exactly as it gives it and in the
+# order it gives them, in a fresh copy of the checkout (its files as git knows
+# them, committed or not, and no build), and checks what each should do. A
+# command the README no longer has is a failure too, so the two stay together.
+# (`bash scripts/test.sh`, which calls this, is the one command not run here.)
 #
 #   scripts/check-readme.sh
 set -euo pipefail
@@ -41,6 +42,11 @@ expect() {
     ((status == code)) || { fail "\"$command\" ended with $status, not $code:"; tail -5 "$work/out.txt" >&2; }
 }
 
+# A fresh checkout: what a new user has before the first command.
+mkdir "$work/checkout"
+git ls-files -z --cached --others --exclude-standard | tar -c --null -T - | tar -x -C "$work/checkout"
+cd "$work/checkout"
+
 # The user's own settings stay out of the way: a scratch Windows directory.
 export POCKMARK_WINDIR=$work/windows
 export XDG_RUNTIME_DIR=$work/runtime
@@ -57,16 +63,6 @@ mkdir -p "$XDG_RUNTIME_DIR"
     for shot in 0-desktop 1-first-hole 2-five-holes 3-after-the-wipe; do
         [[ -s shots/$shot.png ]] || fail "the headless example wrote no shots/$shot.png"
     done
-    ((failures == 0))
-) || failures=$((failures + 1))
-
-# pockmark-shoot writes where it is run; here in a scratch folder, as the repository root.
-(
-    mkdir -p "$work/root" && ln -s "$PWD/build" "$work/root/build" && cd "$work/root"
-    expect 0 "build/pockmark-shoot --seed 1 --holes 5 holes.png"
-    [[ "$(head -c 4 holes.png | od -A n -t x1 | tr -d ' ')" == 89504e47 ]] || fail "pockmark-shoot wrote no PNG"
-    expect 0 "build/pockmark-shoot --help"
-    grep -q -- "--size" "$work/out.txt" || fail "pockmark-shoot --help does not mention --size"
     ((failures == 0))
 ) || failures=$((failures + 1))
 
@@ -122,12 +118,24 @@ fi
 
 # The install as written, staged under a scratch DESTDIR rather than the real /usr.
 DESTDIR=$work/destdir expect 0 "cmake --install build --prefix /usr"
+# After run.sh alone, as the README has it: everything the install puts is built.
 [[ -x $work/destdir/usr/libexec/xscreensaver/pockmark-hack ]] || fail "the install put no hack in libexec/xscreensaver"
+[[ -s $work/destdir/usr/share/icons/hicolor/256x256/apps/pockmark.png ]] || fail "the install put no 256 x 256 icon"
+
+# pockmark-shoot writes where it is run; here in a scratch folder, as the repository root.
+(
+    mkdir -p "$work/root" && ln -s "$PWD/build" "$work/root/build" && cd "$work/root"
+    expect 0 "build/pockmark-shoot --seed 1 --holes 5 holes.png"
+    [[ "$(head -c 4 holes.png | od -A n -t x1 | tr -d ' ')" == 89504e47 ]] || fail "pockmark-shoot wrote no PNG"
+    expect 0 "build/pockmark-shoot --help"
+    grep -q -- "--size" "$work/out.txt" || fail "pockmark-shoot --help does not mention --size"
+    ((failures == 0))
+) || failures=$((failures + 1))
 
 # Builds for packages: without the tests (no GoogleTest, no Benchmark), and headless only.
-expect 0 "cmake -S . -B build-package -DBUILD_TESTING=OFF && cmake --build build-package"
+expect 0 "cmake -S . -B build-package -DBUILD_TESTING=OFF && cmake --build build-package -j \"\$(nproc)\""
 grep -qE "^(GTest|benchmark)_DIR:" build-package/CMakeCache.txt && fail "build-package still looked for GoogleTest or Benchmark"
-expect 0 "cmake -S . -B build-headless -DBUILD_TESTING=OFF -DPOCKMARK_HEADLESS_ONLY=ON && cmake --build build-headless"
+expect 0 "cmake -S . -B build-headless -DBUILD_TESTING=OFF -DPOCKMARK_HEADLESS_ONLY=ON && cmake --build build-headless -j \"\$(nproc)\""
 grep -q "^SDL2_" build-headless/CMakeCache.txt && fail "build-headless still looked for SDL2"
 POCKMARK_DISPLAY=headless:320x240 POCKMARK_INPUT=docs/example-script.txt POCKMARK_SHOT=$work/shots \
     build-headless/pockmark /s ||

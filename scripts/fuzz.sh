@@ -6,14 +6,15 @@
 # is kept in build-fuzz/findings/TARGET/.
 #
 #   bash scripts/fuzz.sh [SECONDS]
+#   bash scripts/fuzz.sh --build      only builds them
 #   build-fuzz/fuzz/fuzz_TARGET build-fuzz/findings/TARGET/crash-...   runs one input again
 set -euo pipefail
 cd "$(dirname "$0")/.."
 repo=$PWD
 
 seconds=${1:-30}
-if [[ ! "$seconds" =~ ^[1-9][0-9]*$ ]]; then
-    echo "usage: scripts/fuzz.sh [SECONDS]" >&2
+if [[ ! "$seconds" =~ ^([1-9][0-9]*|--build)$ ]]; then
+    echo "usage: scripts/fuzz.sh [SECONDS | --build]" >&2
     exit 2
 fi
 jobs=${FUZZ_JOBS:-$(nproc)}
@@ -21,6 +22,7 @@ jobs=${FUZZ_JOBS:-$(nproc)}
 cmake -S . -B build-fuzz -G Ninja -DCMAKE_C_COMPILER=clang-14 -DCMAKE_CXX_COMPILER=clang++-14 \
       -DPOCKMARK_FUZZ=ON -DPOCKMARK_BENCHMARKS=OFF >/dev/null
 cmake --build build-fuzz --target pockmark-fuzz
+[[ $seconds == --build ]] && exit 0
 
 # The targets' own files (the profile and picture readers take paths) go to
 # memory where it can, so that flushing them costs nothing; all go at the end.

@@ -5,8 +5,9 @@
 # program (default /s, the saver; /c opens the configuration dialog).
 set -euo pipefail
 cd "$(dirname "$0")/.."
-# Only what the run needs: the program and its help file, not the tests.
-bash scripts/setup.sh pockmark
+# Only what the run, the install and the README's look at holes need: the
+# program, its help file and icons, and pockmark-shoot; not the tests.
+bash scripts/setup.sh --run pockmark pockmark-icon-png pockmark-shoot
 
 saver=0
 [[ "${1:-/s}" =~ ^[/-]?[sS]$ ]] && saver=1

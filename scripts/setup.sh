@@ -1,21 +1,38 @@
 #!/usr/bin/env bash
 # Installs what Pockmark needs on Debian 12 (when missing) and builds it into build/.
 #
-#   scripts/setup.sh [--sanitize] [TARGET...]
+#   scripts/setup.sh [--run | --package | --sanitize] [TARGET...]
 #
-# With --sanitize it builds into build-asan/ with AddressSanitizer and
-# UndefinedBehaviorSanitizer instead. With targets it builds only those (for
-# instance `pockmark`, the program and its help file); else everything.
+# With --run it installs only what building and running the program needs (no
+# test libraries, no clang, no extra X servers) and configures a new build/
+# without the tests. With --package it installs what building and checking
+# the Debian package needs, and builds nothing. With --sanitize it builds into
+# build-asan/ with AddressSanitizer and UndefinedBehaviorSanitizer instead.
+# With targets it builds only those (for instance `pockmark`, the program and
+# its help file); else everything.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-packages=(build-essential cmake ninja-build pkg-config git
-          libgtest-dev libgmock-dev libbenchmark-dev
-          libsdl2-dev libfreetype-dev libpng-dev libx11-dev libxcb1-dev libxinerama-dev libxfixes-dev libxext-dev libxdamage-dev
-          fonts-liberation fonts-dejavu-core
-          xvfb xdotool x11-apps x11-utils x11-xserver-utils xserver-xephyr openbox
-          xscreensaver xscreensaver-data desktop-file-utils man-db
-          clang-14 libclang-rt-14-dev)
+# To build and run the program.
+run=(build-essential cmake ninja-build pkg-config
+     libsdl2-dev libfreetype-dev libfontconfig-dev libpng-dev libx11-dev libxcb1-dev libxinerama-dev libxext-dev
+     fonts-liberation fonts-dejavu-core)
+# To build and check the Debian package (scripts/check-package.sh).
+package=("${run[@]}" debhelper dpkg-dev lintian git xvfb x11-apps x11-utils x11-xserver-utils)
+# To build and run every test.
+test=("${run[@]}" git libgtest-dev libgmock-dev libbenchmark-dev libxfixes-dev libxdamage-dev
+      xvfb xdotool x11-apps x11-utils x11-xserver-utils xserver-xephyr openbox
+      xscreensaver xscreensaver-data desktop-file-utils man-db mandoc appstream
+      clang-14 libclang-rt-14-dev)
+mode=test
+case "${1:-}" in
+    --run | --package | --sanitize) mode=${1#--}; shift ;;
+esac
+case $mode in
+    run) packages=("${run[@]}") ;;
+    package) packages=("${package[@]}") ;;
+    *) packages=("${test[@]}") ;;
+esac
 missing=()
 for package in "${packages[@]}"; do
     dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed" || missing+=("$package")
@@ -33,12 +50,17 @@ if ((${#missing[@]})); then
     apt-get install -y -qq --no-install-recommends "${missing[@]}"
 fi
 
+[[ $mode == package ]] && exit 0
+
 build=build
-options=()
-if [[ "${1:-}" == "--sanitize" ]]; then
-    shift
+options=(-DBUILD_TESTING=ON)
+if [[ $mode == sanitize ]]; then
     build=build-asan
-    options=(-DPOCKMARK_SANITIZE=ON -DPOCKMARK_BENCHMARKS=OFF)
+    options+=(-DPOCKMARK_SANITIZE=ON -DPOCKMARK_BENCHMARKS=OFF)
+elif [[ $mode == run ]]; then
+    # A build of the tests made earlier stays one; a new build has none.
+    options=()
+    [[ -f $build/CMakeCache.txt ]] || options=(-DBUILD_TESTING=OFF)
 fi
 cmake -S . -B "$build" -G Ninja "${options[@]}" >/dev/null
 if (($#)); then

@@ -1,24 +1,77 @@
 #!/usr/bin/env bash
-# Sets everything up, then builds and runs the whole test suite twice: as it
-# ships, and under AddressSanitizer and UndefinedBehaviorSanitizer; then runs
-# each fuzz target for 30 seconds.
+# Sets everything up and builds, each build on every core: the program as it
+# ships (build/), under AddressSanitizer and UndefinedBehaviorSanitizer
+# (build-asan/), and the fuzz targets (build-fuzz/). What needs only build/
+# starts as soon as it is built, beside the other builds. Each run goes into a
+# log of its own in build/test-logs/, shown when it fails:
+#   - the whole test suite in both builds, each under a private X server;
+#   - each fuzz target for a short while (FUZZ_SECONDS, default 10; CI fuzzes
+#     longer after this command);
+#   - the checks of what a user and a packager meet: the install, several
+#     monitors, the README's commands in the README's order;
+#   - the Win32 screen savers under Wine, whenever mingw-w64 and Wine are
+#     installed (scripts/win32-setup.sh installs them), 32-bit too with wine32.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 bash scripts/setup.sh
-bash scripts/setup.sh --sanitize
 
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+# The README's Xvfb walk-through takes display :99; the test servers start above it.
+export POCKMARK_XVFB_FIRST=100
 jobs=$(nproc)
-# Under a private virtual X server, so that the tests of the real display run too.
-bash scripts/xvfb-run-tests.sh ctest --test-dir build --output-on-failure -j "$jobs"
-bash scripts/xvfb-run-tests.sh ctest --test-dir build-asan --output-on-failure -j "$jobs"
-bash scripts/fuzz.sh 30
-# What a user and a packager meet: the install, several monitors, the README's commands.
-bash scripts/check-install.sh build
-bash scripts/xvfb-run-tests.sh bash scripts/check-multihead.sh build
-bash scripts/check-readme.sh
-# The Win32 screen saver under Wine, whenever mingw-w64 and Wine are installed
-# (scripts/win32-setup.sh installs them).
-if command -v x86_64-w64-mingw32-g++ >/dev/null && command -v wine >/dev/null; then bash scripts/win32-test.sh; fi
+# Each run's log stays in build/test-logs/ for a look afterwards.
+logs=build/test-logs
+rm -rf "$logs"
+mkdir -p "$logs"
+names=()
+pids=()
+# Starts a run beside the others: its name, then its command.
+beside() {
+    local name=$1
+    shift
+    "$@" >"$logs/$name.log" 2>&1 &
+    names+=("$name")
+    pids+=($!)
+}
+# The Win32 builds one after the other: both build into build/ first.
+win32_tests() {
+    if command -v x86_64-w64-mingw32-g++ >/dev/null && command -v wine >/dev/null; then
+        bash scripts/win32-test.sh x86_64
+    fi
+    if command -v i686-w64-mingw32-g++ >/dev/null &&
+        dpkg-query -W -f='${Status}' wine32:i386 2>/dev/null | grep -q "ok installed"; then
+        bash scripts/win32-test.sh i686
+    fi
+}
+
+beside tests bash scripts/xvfb-run-tests.sh ctest --test-dir build --output-on-failure -j "$jobs"
+beside install bash scripts/check-install.sh build
+beside multihead bash scripts/xvfb-run-tests.sh bash scripts/check-multihead.sh build
+beside readme bash scripts/check-readme.sh
+beside win32 win32_tests
+# Meanwhile the other builds; a failed one fails the command after the runs.
+built=0
+{ bash scripts/setup.sh --sanitize && bash scripts/fuzz.sh --build; } || built=$?
+if ((built == 0)); then
+    beside sanitized-tests bash scripts/xvfb-run-tests.sh ctest --test-dir build-asan --output-on-failure -j "$jobs"
+    beside fuzz env FUZZ_JOBS=4 bash scripts/fuzz.sh "${FUZZ_SECONDS:-10}"
+fi
+
+failed=0
+for i in "${!pids[@]}"; do
+    if wait "${pids[$i]}"; then
+        echo "test.sh: ${names[$i]}: passed ($(tail -n 1 "$logs/${names[$i]}.log"))"
+    else
+        echo "test.sh: ${names[$i]}: FAILED; the end of its log:" >&2
+        tail -n 200 "$logs/${names[$i]}.log" >&2
+        failed=1
+    fi
+done
+echo "test.sh: the logs of the runs are in $logs/"
+if ((built != 0)); then
+    echo "test.sh: the sanitizer or fuzz build FAILED (exit code $built)" >&2
+    failed=1
+fi
+exit "$failed"

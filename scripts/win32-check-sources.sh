@@ -1,22 +1,27 @@
 #!/usr/bin/env bash
-# Checks, from the compile commands of build/ and build-win32/, that the Win32
+# Checks, from the compile commands of build/ and a Win32 build (build-win32/,
+# or the folder given, e.g. build-win32-i686/), that the Win32
 # build compiles the saver's own files (host/, effect/, settings/, password/)
 # by their paths, the same ones as the native build (all but host/main.cpp, the
 # native start-up), and that every other file it compiles is in win32/, the
 # compatibility layer. Also that no saver file says anything about Win32, and
 # that win31.h is found in win32/include/ first, so the saver never sees the
 # platform's header there.
+#
+#   scripts/win32-check-sources.sh [WIN32_BUILD_DIR]
 set -euo pipefail
 cd "$(dirname "$0")/.."
+win32_build=${1:-build-win32}
 
-for build in build build-win32; do
+for build in build "$win32_build"; do
     [[ -f $build/compile_commands.json ]] || { echo "$0: $build/compile_commands.json is missing" >&2; exit 2; }
 done
 
-python3 - "$PWD" <<'PY'
+python3 - "$PWD" "$win32_build" <<'PY'
 import json, os, sys
 
 repo = sys.argv[1]
+win32_build = sys.argv[2]
 saver_dirs = ("host", "effect", "settings", "password")
 
 
@@ -27,7 +32,7 @@ def compiled(build):
 
 
 native = compiled("build")
-win32 = compiled("build-win32")
+win32 = compiled(win32_build)
 saver_native = {f for f in native if f.split(os.sep)[0] in saver_dirs}
 saver_win32 = {f for f in win32 if f.split(os.sep)[0] in saver_dirs}
 faults = []

@@ -1,6 +1,9 @@
 #!/usr/bin/env bash
-# Builds the Win32 screen saver build-win32/pockmark.scr with mingw-w64 and tests
-# it under Wine on a private Xvfb (640 x 480) with a scratch WINEPREFIX:
+# Builds the Win32 screen saver pockmark.scr with mingw-w64, 64-bit
+# (build-win32/) or 32-bit (build-win32-i686/), and tests it under Wine on a
+# private Xvfb (640 x 480) with a scratch WINEPREFIX:
+#
+#   scripts/win32-test.sh [x86_64 | i686]
 #
 #   - the Win32 build compiles the same saver files as the native one, and
 #     only win32/ is Win32-specific (scripts/win32-check-sources.sh);
@@ -18,6 +21,8 @@
 #     seed on the same desktop picture, and every screenshot of the Wine run
 #     must equal, pixel for pixel, the native screen after the same number of
 #     ticks (five holes, the wipe, and holes after it);
+#   - a second /s while one runs ends at once with 0, and the first goes on;
+#     an open configuration dialog does not keep /s from starting;
 #   - /c:HWND shows the configuration dialog owned by that window, and OK
 #     writes %APPDATA%\Pockmark\control.ini;
 #   - /p HWND and /p:HWND run inside a window of a test program
@@ -25,16 +30,29 @@
 #     configuration, and end when the window goes away;
 #   - /a HWND opens the change-password dialog owned by that window, which
 #     stores a new password; /s with protection on then asks for it and ends
-#     when it is typed.
+#     when it is typed;
+#   - on a nested X server (Xephyr) with two monitors side by side, the
+#     saver's window covers both.
 #
-# Needs mingw-w64, wine, imagemagick, python3, xvfb and xdotool
-# (scripts/win32-setup.sh installs them). Leaves what it saw in build-win32/wine-test/.
+# Needs mingw-w64, wine (wine32 for i686), imagemagick, python3, xvfb,
+# xserver-xephyr, x11-utils and xdotool (scripts/win32-setup.sh installs them). Leaves what it saw in
+# the build's wine-test/.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 repo=$PWD
 
-for tool in x86_64-w64-mingw32-g++ x86_64-w64-mingw32-windres wine wineboot wineserver winepath Xvfb xdotool \
-            import convert compare python3; do
+arch=${1:-x86_64}
+case $arch in
+    x86_64) win32_build=build-win32 toolchain=cmake/mingw-w64.cmake wine_arch=win64 ;;
+    i686) win32_build=build-win32-i686 toolchain=cmake/mingw-w64-i686.cmake wine_arch=win32 ;;
+    *)
+        echo "usage: $0 [x86_64 | i686]" >&2
+        exit 2
+        ;;
+esac
+
+for tool in "$arch-w64-mingw32-g++" "$arch-w64-mingw32-windres" wine wineboot wineserver winepath Xvfb xdotool \
+            xwininfo Xephyr import convert compare python3; do
     if ! command -v "$tool" >/dev/null; then
         echo "$0: $tool is missing (bash scripts/win32-setup.sh installs what the Win32 test needs)" >&2
         exit 2
@@ -47,27 +65,29 @@ fail() {
     exit 1
 }
 
-step "building the native tools and program, then pockmark.scr"
+step "building the native tools and program, then pockmark.scr ($arch)"
 cmake -S . -B build -G Ninja >/dev/null
-cmake --build build --target pockmark-icon pockmark-sounds pockmark pockmark-gdi-compare -j 6 >/dev/null
-cmake -S win32 -B build-win32 -G Ninja -DCMAKE_TOOLCHAIN_FILE="$repo/cmake/mingw-w64.cmake" \
+cmake --build build --target pockmark-icon pockmark-sounds pockmark pockmark-gdi-compare >/dev/null
+cmake -S win32 -B "$win32_build" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$repo/$toolchain" \
       -DPOCKMARK_HOST_TOOLS="$repo/build/tools" >/dev/null
-cmake --build build-win32 -j 6 >/dev/null
-scr=$repo/build-win32/pockmark.scr
-host=$repo/build-win32/saver-host.exe
+cmake --build "$win32_build" >/dev/null
+scr=$repo/$win32_build/pockmark.scr
+host=$repo/$win32_build/saver-host.exe
 
 step "the saver's files are the same in both builds"
-bash scripts/win32-check-sources.sh
+bash scripts/win32-check-sources.sh "$win32_build"
 
-out=$repo/build-win32/wine-test
+out=$repo/$win32_build/wine-test
 rm -rf "$out"
 mkdir -p "$out/frames" "$out/native"
 work=$(mktemp -d -t pockmark-wine-XXXXXX)
 server=
 saver=
+nested=
 cleanup() {
     if [[ -n "$saver" ]]; then kill "$saver" 2>/dev/null || true; fi
     if [[ -n "${WINEPREFIX:-}" ]]; then timeout 30 wineserver -k 2>/dev/null || true; fi
+    if [[ -n "$nested" ]]; then kill "$nested" 2>/dev/null || true; fi
     if [[ -n "$server" ]]; then
         kill "$server" 2>/dev/null || true
         wait "$server" 2>/dev/null || true
@@ -93,7 +113,7 @@ for display in $(seq 140 199); do
 done
 [[ -n "$server" ]] || fail "no display for Xvfb"
 export DISPLAY=:$display
-export WINEPREFIX=$work/prefix WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=" WINEARCH=win64
+export WINEPREFIX=$work/prefix WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=" WINEARCH=$wine_arch
 # The first start of a prefix takes its time.
 timeout 600 wineboot -i >"$out/wineboot.log" 2>&1 || fail "wineboot did not finish (see $out/wineboot.log)"
 timeout 120 wineserver -w
@@ -104,7 +124,7 @@ settings=$appdata/Pockmark/control.ini
 screenshot() { import -window root "$1"; }
 
 step "GDI: the same scenes drawn by Wine's GDI and by the platform's, pixel for pixel"
-timeout 300 wine "$repo/build-win32/gdi-scenes.exe" "$(winepath -w "$out/gdi-windows.bin")" ||
+timeout 300 wine "$repo/$win32_build/gdi-scenes.exe" "$(winepath -w "$out/gdi-windows.bin")" ||
     fail "the GDI scenes under Wine"
 build/tests/pockmark-gdi-compare "$out/gdi-windows.bin" | tee "$out/gdi-report.txt" | grep -v '^    explained' ||
     fail "the platform's GDI differs from Wine's (see $out/gdi-report.txt)"
@@ -134,12 +154,12 @@ screenshot "$out/before.png"
 
 step "profile files with CR LF, LF and CR line ends, as Wine's reader reads them"
 mkdir -p "$work/profile-lines"
-timeout 60 wine "$repo/build-win32/profile-lines.exe" "$(winepath -w "$work/profile-lines")" | tr -d '\r' ||
+timeout 60 wine "$repo/$win32_build/profile-lines.exe" "$(winepath -w "$work/profile-lines")" | tr -d '\r' ||
     fail "a line-end case reads otherwise under Wine"
 
 step "the message-sequence tables on Wine's user32: rows that agree, differences explained, none unexplained"
 tables_status=0
-timeout 120 wine "$repo/build-win32/message-tables.exe" >"$work/tables.log" 2>&1 || tables_status=$?
+timeout 120 wine "$repo/$win32_build/message-tables.exe" >"$work/tables.log" 2>&1 || tables_status=$?
 tr -d '\r' <"$work/tables.log" | tee "$out/tables-report.txt"
 ((tables_status == 0)) || fail "a message-sequence row differs from Wine without a reason (see $out/tables-report.txt)"
 
@@ -269,6 +289,49 @@ wipes=$((highest / 6))
 ((wipes == 1)) && wipe_word=wipe || wipe_word=wipes
 echo "zero differing pixels over $holes holes and $wipes $wipe_word (stages up to $highest of seed $seed)"
 
+step "one saver at a time: a second /s ends at once, and the first goes on"
+# Up once the screen shows its first hole.
+saver_up() {
+    for _ in $(seq 300); do
+        kill -0 "$saver" 2>/dev/null || fail "the saver ended by itself"
+        screenshot "$work/now.png"
+        [[ "$(pixels "$work/now.png")" != "$(pixels "$out/before.png")" ]] && return 0
+        sleep 0.1
+    done
+    fail "the saver shot no hole within 30 s"
+}
+printf '[ScreenSaver.Pockmark]\r\nMax_Bullets=5\r\nSound=0\r\n' >"$settings"
+wine "$scr" /s >"$work/saver.log" 2>&1 &
+saver=$!
+saver_up
+started=$(date +%s)
+status=0
+timeout 60 wine "$scr" /s >"$work/second.log" 2>&1 || status=$?
+((status == 0)) || fail "the second /s ended with $status"
+(($(date +%s) - started < 30)) || fail "the second /s took $(($(date +%s) - started)) s to end"
+kill -0 "$saver" 2>/dev/null || fail "the first saver ended with the second"
+xdotool key a
+saver_ends_after "the key"
+echo "the second /s ended at once with 0; the first went on until the key"
+
+# An open configuration dialog is no running saver.
+wine "$scr" /c >"$work/configure.log" 2>&1 &
+configure=$!
+sleep 3
+kill -0 "$configure" 2>/dev/null || fail "the configuration dialog ended by itself"
+wine "$scr" /s >"$work/saver.log" 2>&1 &
+saver=$!
+saver_up
+# The keyboard may stay with the dialog: the mouse ends the saver (the first
+# move may only tell it where the pointer is).
+xdotool mousemove_relative 20 20
+sleep 0.5
+xdotool mousemove_relative 20 20
+saver_ends_after "moving the mouse"
+timeout 30 wineserver -k 2>/dev/null || true
+wait "$configure" 2>/dev/null || true
+echo "with the configuration dialog open, /s started and shot"
+
 step "/c:HWND: the configuration dialog, owned; OK writes the settings"
 rm -f "$settings"
 timeout 120 wine "$host" configure "$(winepath -w "$scr")" || fail "the configuration under /c:HWND"
@@ -327,5 +390,46 @@ kill -0 "$saver" 2>/dev/null || fail "the saver ended without asking for the pas
 timeout 60 wine "$host" unlock secret || fail "the password prompt (see $out/password-prompt.png)"
 saver_ends_after "the password" " (see $out/password-prompt.png)"
 echo "the prompt took the password, and the saver ended with 0"
+
+step "two monitors side by side: the saver covers both"
+# Xephyr on the test's Xvfb, with two Xinerama heads and no RandR, which
+# Wine would ask first and which names one screen only.
+timeout 30 wineserver -k 2>/dev/null || true
+for number in $(seq 200 239); do
+    [[ -e /tmp/.X11-unix/X$number || -e /tmp/.X$number-lock ]] && continue
+    Xephyr ":$number" +xinerama -extension RANDR -screen ${width}x${height} -screen ${width}x${height} \
+        -nolisten tcp -noreset >"$work/xephyr.log" 2>&1 &
+    nested=$!
+    for _ in $(seq 50); do
+        [[ -e /tmp/.X11-unix/X$number ]] && break
+        kill -0 "$nested" 2>/dev/null || break
+        sleep 0.1
+    done
+    if [[ -e /tmp/.X11-unix/X$number ]] && kill -0 "$nested" 2>/dev/null; then break; fi
+    nested=
+done
+[[ -n "$nested" ]] || fail "no display for Xephyr with two monitors"
+export DISPLAY=:$number
+printf '[ScreenSaver.Pockmark]\r\nMax_Bullets=5\r\nSound=0\r\n' >"$settings"
+wine "$scr" /s >"$work/saver.log" 2>&1 &
+saver=$!
+size=
+for _ in $(seq 300); do
+    kill -0 "$saver" 2>/dev/null || fail "the saver on two monitors ended by itself"
+    size=$({ xwininfo -root -children 2>/dev/null || true; } | grep -o "[0-9]*x[0-9]*+0+0 *+0+0" | sed 's/+.*//' |
+        sort -u | tr '\n' ' ' || true)
+    [[ " $size " == *" $((2 * width))x$height "* ]] && break
+    sleep 0.1
+done
+[[ " $size " == *" $((2 * width))x$height "* ]] ||
+    fail "no window of the saver covers both monitors ($((2 * width))x$height); windows at the origin: $size"
+xdotool mousemove_relative 20 20
+sleep 0.5
+xdotool mousemove_relative 20 20
+saver_ends_after "moving the mouse on two monitors"
+kill "$nested" 2>/dev/null || true
+wait "$nested" 2>/dev/null || true
+nested=
+echo "the saver's window covers both monitors: $((2 * width))x$height"
 
 echo "Win32 screen saver under Wine: all checks passed"

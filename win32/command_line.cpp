@@ -33,7 +33,14 @@ bool ParseWindow(const char* text, bool blankAllowed, std::uintptr_t& window)
 ParsedCommandLine ParseCommandLine(const char* commandLine)
 {
     ParsedCommandLine parsed{SaverCommand::Entry, 0};
-    if (!commandLine || (commandLine[0] != '/' && commandLine[0] != '-') || commandLine[1] == '\0')
+    if (!commandLine)
+        return parsed;
+    // The saver's own switch, as its entry tells it.
+    if (std::tolower(static_cast<unsigned char>(commandLine[0])) == 's' && commandLine[1] == '\0') {
+        parsed.command = SaverCommand::Saver;
+        return parsed;
+    }
+    if ((commandLine[0] != '/' && commandLine[0] != '-') || commandLine[1] == '\0')
         return parsed;
     const char* rest = commandLine + 2;
     switch (std::tolower(static_cast<unsigned char>(commandLine[1]))) {
@@ -47,6 +54,10 @@ ParsedCommandLine ParseCommandLine(const char* commandLine)
             if (!ParseWindow(rest, true, parsed.window))
                 parsed.window = 0;
         }
+        return parsed;
+    case 's':
+        if (*rest == '\0')
+            parsed.command = SaverCommand::Saver;
         return parsed;
     case 'c':
         // "/c" alone is the saver's own switch.

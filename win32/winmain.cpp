@@ -52,6 +52,9 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE previousInstance, LPSTR command
         return SaverEntry(instance, previousInstance, configureSwitch, showState);
     case SaverCommand::ChangePassword:
         return ChangePassword(instance, WindowNamed(parsed.window));
+    case SaverCommand::Saver:
+        // Win32 tells no program of a copy before it: the layer does.
+        return SaverEntry(instance, win16::PreviousSaverInstance(instance), commandLine, showState);
     case SaverCommand::Entry:
         break;
     }

@@ -1,5 +1,7 @@
 #include "code_page.h"
 
+#include "../kernel/code_page_1252.h"
+
 #include <array>
 #include <cstdint>
 
@@ -7,19 +9,14 @@ namespace display {
 
 namespace {
 
-// The characters of bytes 0x80 to 0x9F; 0 where the code page has none.
-constexpr std::array<char32_t, 32> kHighControls{
-    0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
-    0x2039, 0x0152, 0,      0x017D, 0,      0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
-    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178,
-};
+using kernel::kCodePage1252High;
 
 std::optional<char> ByteOf(char32_t ch)
 {
     if (ch < 0x80 || (ch >= 0xA0 && ch <= 0xFF))
         return static_cast<char>(ch);
-    for (std::size_t i = 0; i < kHighControls.size(); ++i)
-        if (kHighControls[i] != 0 && kHighControls[i] == ch)
+    for (std::size_t i = 0; i < kCodePage1252High.size(); ++i)
+        if (kCodePage1252High[i] != 0 && kCodePage1252High[i] == ch)
             return static_cast<char>(0x80 + i);
     return std::nullopt;
 }
@@ -68,8 +65,8 @@ std::string Utf8FromCp1252(std::string_view text)
 {
     std::string utf8;
     for (char byte : text) {
-        auto code = static_cast<std::uint8_t>(byte);
-        char32_t ch = code >= 0x80 && code < 0xA0 ? kHighControls[code - 0x80] : code;
+        auto code = static_cast<unsigned char>(byte);
+        char32_t ch = kernel::UnicodeOf(code);
         if (ch == 0 && code != 0)
             ch = 0xFFFD;
         if (ch < 0x80) {

@@ -184,7 +184,7 @@ struct Program {
 constexpr Program kMainGroup[] = {
     {"FILE MANAGER", kFileManagerIcon}, {"CONTROL PANEL", kControlPanelIcon},
     {"PRINT MANAGER", kPrintManagerIcon}, {"CLIPBOARD", kClipboardIcon},
-    {"MS-DOS PROMPT", kDosPromptIcon},
+    {"DOS PROMPT", kDosPromptIcon},
 };
 
 constexpr std::string_view kClosedGroups[] = {"ACCESSORIES", "GAMES", "STARTUP", "APPLICATIONS"};

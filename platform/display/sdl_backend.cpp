@@ -51,6 +51,15 @@ bool SdlSettingsFromEnvironment(SdlSettings& settings, std::string& error)
             return false;
         }
     }
+    if (const char* grab = std::getenv("POCKMARK_GRAB"); grab && *grab) {
+        if (std::string_view(grab) != "0" && std::string_view(grab) != "1") {
+            error = "POCKMARK_GRAB must be 1 (show the real desktop) or 0 (never), not \"" + std::string(grab) + "\"";
+            return false;
+        }
+        settings.grabDesktop = *grab == '1';
+    }
+    if (const char* loader = std::getenv("POCKMARK_GETIMAGE"))
+        settings.imageLoader = loader;
     if (const char* window = std::getenv("XSCREENSAVER_WINDOW"); window && *window) {
         settings.foreignWindow = ParseWindowId(window);
         if (!settings.foreignWindow) {
@@ -79,6 +88,7 @@ bool SdlSettingsFromEnvironment(SdlSettings& settings, std::string& error)
 #include "x11_connection_watch.h"
 #include "x11_desktop_grab.h"
 #include "x11_heads.h"
+#include "x11_loaded_image.h"
 #include "x11_lock_keeper.h"
 #include "x11_raw_keys.h"
 #include "x11_screenshot.h"
@@ -196,27 +206,36 @@ POINT PointerOn(SDL_Window* window)
     return POINT{static_cast<std::int16_t>(x - left), static_cast<std::int16_t>(y - top)};
 }
 
-// The desktop under area: the root window's pixels on X11, else the stand-in.
-X11Desktop DesktopUnder(const gdi::Rect& area, X11DesktopReader& reader, const std::string& path)
+// The desktop under area: the root window's pixels on X11 (read by reader,
+// none when the desktop is not to be shown), else the stand-in.
+X11Desktop DesktopUnder(const gdi::Rect& area, X11DesktopReader* reader, const std::string& path)
 {
-    if (std::string_view(SDL_GetCurrentVideoDriver()) != "x11")
+    if (!reader || std::string_view(SDL_GetCurrentVideoDriver()) != "x11")
         return X11Desktop{nullptr, StandInDesktop(area.width(), area.height(), path)};
     std::string error;
-    if (std::optional<X11Desktop> grabbed = reader.take(area, error))
+    if (std::optional<X11Desktop> grabbed = reader->take(area, error))
         return std::move(*grabbed);
     std::fprintf(stderr, "pockmark: %s; showing %s instead\n", error.c_str(),
                  path.empty() ? "the default desktop" : path.c_str());
     return X11Desktop{nullptr, StandInDesktop(area.width(), area.height(), path)};
 }
 
-// xscreensaver's window already covers the desktop: the picture it kept of it
-// before, else the stand-in.
-gdi::Surface DesktopUnderXscreensaver(unsigned long window, int width, int height, const std::string& path)
+// xscreensaver's window already covers the desktop: the picture of xscreensaver's
+// image loader when there is one, else the picture xscreensaver kept of the
+// desktop before (where the desktop may be shown), else the stand-in.
+gdi::Surface DesktopUnderXscreensaver(unsigned long window, int width, int height, const SdlSettings& settings)
 {
     std::string error;
-    if (std::optional<gdi::Surface> screenshot = XscreensaverScreenshot(window, error))
-        return std::move(*screenshot);
-    return StandInDesktop(width, height, path);
+    if (!settings.imageLoader.empty()) {
+        if (std::optional<gdi::Surface> loaded = LoadedImage(window, settings.imageLoader, error))
+            return std::move(*loaded);
+        std::fprintf(stderr, "pockmark: %s; showing %s instead\n", error.c_str(),
+                     settings.desktopPath.empty() ? "the default desktop" : settings.desktopPath.c_str());
+    } else if (settings.grabDesktop) {
+        if (std::optional<gdi::Surface> screenshot = XscreensaverScreenshot(window, error))
+            return std::move(*screenshot);
+    }
+    return StandInDesktop(width, height, settings.desktopPath);
 }
 
 }  // namespace
@@ -681,11 +700,13 @@ std::unique_ptr<Backend> OpenSdlBackend(SdlSettings settings, std::string& error
     auto errors = std::make_unique<X11ErrorHandler>();
     // The saver's desktop is read while SDL starts; windows on the desktop need none.
     std::optional<X11DesktopReader> reader;
-    if (!settings.foreignWindow && settings.wholeScreen)
+    if (!settings.foreignWindow && settings.wholeScreen && settings.grabDesktop)
         reader.emplace();
     SdlSubsystem video(SDL_INIT_VIDEO);
     if (!video.started() || !ShowsAnything()) {
-        error = "there is no X11 or Wayland display";
+        const char* x11 = std::getenv("DISPLAY");
+        error = x11 && *x11 ? "cannot connect to the X display " + std::string(x11)
+                            : std::string("there is no X11 or Wayland display");
         if (!video.started())
             error += " (SDL: " + SdlError() + ")";
         return nullptr;
@@ -720,14 +741,13 @@ std::unique_ptr<Backend> OpenSdlBackend(SdlSettings settings, std::string& error
         canvas = SdlCanvas::Adopt(*settings.foreignWindow, error);
         if (!canvas || !SizeFits(canvas->width(), canvas->height(), error))
             return nullptr;
-        desktop = DesktopUnderXscreensaver(*settings.foreignWindow, canvas->width(), canvas->height(),
-                                           settings.desktopPath);
+        desktop = DesktopUnderXscreensaver(*settings.foreignWindow, canvas->width(), canvas->height(), settings);
     } else {
         std::optional<gdi::Rect> area = EveryMonitor(error);
         if (!area || !SizeFits(area->width(), area->height(), error))
             return nullptr;
         // Read before the window is there to hide it.
-        X11Desktop under = DesktopUnder(*area, *reader, settings.desktopPath);
+        X11Desktop under = DesktopUnder(*area, reader ? &*reader : nullptr, settings.desktopPath);
         canvas = SdlCanvas::Cover(*area, under.memory, error);
         if (!canvas)
             return nullptr;

@@ -33,6 +33,8 @@ struct SdlSettings {
     std::string desktopPath;                      // POCKMARK_DESKTOP: the picture where no desktop can be grabbed
     double pace = kDefaultPace;                   // POCKMARK_PACE, screens per second; 0 = no pacing
     std::optional<unsigned long> foreignWindow;   // XSCREENSAVER_WINDOW
+    bool grabDesktop = true;                      // POCKMARK_GRAB=0: never the real desktop, only the stand-in
+    std::string imageLoader;                      // POCKMARK_GETIMAGE: the picture in XSCREENSAVER_WINDOW comes from it
     // The program covers every monitor with one window (the saver); else each
     // top-level window is an ordinary window of the user's desktop.
     bool wholeScreen = true;
@@ -59,7 +61,8 @@ std::optional<double> ParsePace(std::string_view text);
 // A window id in decimal or with 0x in hexadecimal, not 0; nothing otherwise.
 std::optional<unsigned long> ParseWindowId(std::string_view text);
 
-// Reads POCKMARK_PACE, POCKMARK_SCALE and XSCREENSAVER_WINDOW into settings; false, with a
+// Reads POCKMARK_PACE, POCKMARK_SCALE, POCKMARK_GRAB, POCKMARK_GETIMAGE and
+// XSCREENSAVER_WINDOW into settings; false, with a
 // one-line message, when one of them is malformed.
 bool SdlSettingsFromEnvironment(SdlSettings& settings, std::string& error);
 

@@ -1,5 +1,9 @@
 #include "font.h"
 
+#include "font_match.h"
+
+#include "../kernel/code_page_1252.h"
+
 #include <ft2build.h>
 #include FT_FREETYPE_H
 
@@ -11,22 +15,6 @@
 namespace gdi {
 
 namespace {
-
-// ---------------------------------------------------------------------------
-// Code page 1252
-
-// Unicode of the bytes 0x80 to 0x9F; 0 where the code page leaves a byte unused.
-constexpr std::array<char32_t, 32> kWindows1252High = {
-    0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
-    0x2039, 0x0152, 0,      0x017D, 0,      0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
-    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178,
-};
-
-// The other bytes are Latin-1, which is the first 256 code points of Unicode.
-char32_t UnicodeOf(unsigned char byte)
-{
-    return byte >= 0x80 && byte <= 0x9F ? kWindows1252High[byte - 0x80] : byte;
-}
 
 // ---------------------------------------------------------------------------
 // The built-in bitmap font: 5 x 9 pictures ('#' ink, '.' blank, rows parted by
@@ -208,19 +196,15 @@ Glyph RenderGlyph(FT_Face face, FT_UInt index, int ascent)
     return glyph;
 }
 
-// The places fonts are looked for, most specific first.
-std::vector<std::filesystem::path> FontRoots()
-{
-    return {POCKMARK_FONT_DIR, "/usr/share/fonts", "/usr/local/share/fonts"};
-}
-
-// Liberation Sans (fonts-liberation) has the metrics of Arial, the nearest of
-// the free faces to "MS Sans Serif": at 11 pixels its cell is 13 high and its
-// letters average 6 wide. DejaVu Sans (fonts-dejavu-core) at 10 pixels has the
-// same cell and average, with a wider look.
-constexpr FontChoice kDialogChoices[] = {{"LiberationSans-Regular.ttf", 11}, {"DejaVuSans.ttf", 10}};
+// The family the dialog templates ask for, then Arial: fontconfig knows the
+// free faces with Arial's metrics (Liberation Sans), the nearest of the free
+// faces to "MS Sans Serif".
+constexpr std::string_view kDialogFamilies[] = {"MS Sans Serif", "Arial"};
+// At 11 pixels Liberation Sans has a cell of 13 and letters 6 wide on
+// average, 8-point MS Sans Serif's; DejaVu Sans has that cell at 10.
+constexpr int kDialogCell = 13;
 // Captions used the bold System font, a little larger than the dialog font.
-constexpr FontChoice kCaptionChoices[] = {{"LiberationSans-Bold.ttf", 13}, {"DejaVuSans-Bold.ttf", 11}};
+constexpr int kCaptionCell = 15;
 
 }  // namespace
 
@@ -272,7 +256,7 @@ std::unique_ptr<Font> Font::FromFile(const std::filesystem::path& file, int pixe
 
     GlyphTable glyphs;
     for (int byte = 0; byte < 256; ++byte) {
-        const char32_t code = UnicodeOf(static_cast<unsigned char>(byte));
+        const char32_t code = kernel::UnicodeOf(static_cast<unsigned char>(byte));
         const FT_UInt index = code != 0 ? FT_Get_Char_Index(face.get(), code) : 0;
         glyphs[static_cast<std::size_t>(byte)] = RenderGlyph(face.get(), index, ascent);
     }
@@ -282,6 +266,21 @@ std::unique_ptr<Font> Font::FromFile(const std::filesystem::path& file, int pixe
         return nullptr;
     }
     return font;
+}
+
+std::unique_ptr<Font> Font::FittedTo(const std::filesystem::path& file, int cellHeight, std::string& problem)
+{
+    std::unique_ptr<Font> fitted = FromFile(file, kSmallestPixelSize, problem);
+    // Each size up while the cell still fits: a face's cell grows with its
+    // size, and several sizes may share a cell.
+    for (int size = kSmallestPixelSize + 1; fitted; ++size) {
+        std::string larger;
+        std::unique_ptr<Font> next = FromFile(file, size, larger);
+        if (!next || next->height() > cellHeight)
+            break;
+        fitted = std::move(next);
+    }
+    return fitted;
 }
 
 std::unique_ptr<Font> Font::BuiltIn()
@@ -350,55 +349,21 @@ void Font::draw(Surface& surface, const Region& clip, int x, int top, std::strin
 // ---------------------------------------------------------------------------
 // Finding and loading
 
-std::filesystem::path FindFontFile(std::span<const std::filesystem::path> roots, std::string_view name)
+std::unique_ptr<Font> MatchedDialogFace(bool bold, int cellHeight, std::string& problem)
 {
-    namespace fs = std::filesystem;
-    for (const fs::path& root : roots) {
-        std::error_code error;
-        if (!fs::is_directory(root, error))
-            continue;
-        // Directory order is arbitrary: of several copies take the first by name,
-        // so that every run picks the same file.
-        fs::path best;
-        fs::recursive_directory_iterator it(root, fs::directory_options::skip_permission_denied, error);
-        for (; !error && it != fs::recursive_directory_iterator(); it.increment(error)) {
-            std::error_code typeError;
-            if (it->path().filename() == name && it->is_regular_file(typeError) && (best.empty() || it->path() < best))
-                best = it->path();
-        }
-        if (!best.empty())
-            return best;
+    const std::filesystem::path file = MatchFontFile(kDialogFamilies, bold);
+    if (file.empty()) {
+        problem = "fontconfig knows no font";
+        return nullptr;
     }
-    return {};
-}
-
-std::unique_ptr<Font> LoadFirstFont(std::span<const std::filesystem::path> roots, std::span<const FontChoice> choices,
-                                    std::string& problem)
-{
-    problem.clear();
-    for (const FontChoice& choice : choices) {
-        std::string reason;
-        const std::filesystem::path file = FindFontFile(roots, choice.file);
-        if (file.empty()) {
-            reason = std::string(choice.file) + " not found";
-        } else if (auto font = Font::FromFile(file, choice.pixelSize, reason)) {
-            return font;
-        }
-        problem += (problem.empty() ? "" : "; ") + reason;
-    }
-    return nullptr;
-}
-
-std::span<const FontChoice> DialogFontChoices()
-{
-    return kDialogChoices;
+    return Font::FittedTo(file, cellHeight, problem);
 }
 
 const Font& DialogFont()
 {
     static const std::unique_ptr<Font> font = [] {
         std::string problem;
-        if (auto loaded = LoadFirstFont(FontRoots(), DialogFontChoices(), problem))
+        if (auto loaded = MatchedDialogFace(false, kDialogCell, problem))
             return loaded;
         std::fprintf(stderr,
                      "pockmark: no dialog font found (%s); install the Debian package fonts-liberation. "
@@ -413,7 +378,7 @@ const Font& CaptionFont()
 {
     static const std::unique_ptr<Font> font = [] {
         std::string problem;
-        if (auto loaded = LoadFirstFont(FontRoots(), kCaptionChoices, problem))
+        if (auto loaded = MatchedDialogFace(true, kCaptionCell, problem))
             return loaded;
         return DialogFont().emboldened();
     }();

@@ -35,6 +35,11 @@ public:
     // Renders the face in file at the pixel size. Null, with the reason in
     // problem, when the file is missing or not a usable scalable font.
     static std::unique_ptr<Font> FromFile(const std::filesystem::path& file, int pixelSize, std::string& problem);
+    // The face in file at the largest pixel size from kSmallestPixelSize up
+    // whose cell is at most cellHeight pixels high (the smallest size when
+    // none is). Null, with the reason, as FromFile().
+    static std::unique_ptr<Font> FittedTo(const std::filesystem::path& file, int cellHeight, std::string& problem);
+    static constexpr int kSmallestPixelSize = 8;
     // The small bitmap font built into the program, for when no font file exists.
     static std::unique_ptr<Font> BuiltIn();
     // This font made bold the way GDI does it for bitmap fonts: each glyph is
@@ -68,29 +73,16 @@ private:
     GlyphTable glyphs_;
 };
 
-// A font file the program knows how to use, at the pixel size that gives it
-// the wanted metrics.
-struct FontChoice {
-    std::string_view file;
-    int pixelSize;
-};
-
-// The first file of that name under the roots, each searched recursively in
-// turn; empty when there is none.
-std::filesystem::path FindFontFile(std::span<const std::filesystem::path> roots, std::string_view name);
-
-// The first of the choices that is found under the roots and loads. Null when
-// none does; problem then says what was missing or broken.
-std::unique_ptr<Font> LoadFirstFont(std::span<const std::filesystem::path> roots,
-                                    std::span<const FontChoice> choices, std::string& problem);
-
-// The faces the dialog font is taken from, best first.
-std::span<const FontChoice> DialogFontChoices();
+// The face that fontconfig matches best for the dialogs' family, regular or
+// bold, at the largest pixel size whose cell is at most cellHeight pixels
+// high. Null, with the reason in problem, when fontconfig finds no face or
+// the face it finds does not load.
+std::unique_ptr<Font> MatchedDialogFace(bool bold, int cellHeight, std::string& problem);
 
 // The font of dialog text, standing in for 8-point "MS Sans Serif": a cell of
 // about 13 pixels and dialog base units of about 6 x 13. Loaded on first use
-// from the first of DialogFontChoices() found; without any it says so once on
-// standard error and uses BuiltIn().
+// as MatchedDialogFace() finds it; without one it says so once on standard
+// error and uses BuiltIn().
 const Font& DialogFont();
 // The bold font of captions; the dialog font emboldened when it has no file.
 const Font& CaptionFont();

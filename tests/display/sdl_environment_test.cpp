@@ -58,6 +58,43 @@ TEST(SdlSettingsTest, WindowIdIsDecimalOrHexadecimal)
         EXPECT_EQ(display::ParseWindowId(c.text), c.id) << '"' << c.text << '"';
 }
 
+// Whether the real desktop may show, and xscreensaver's loader of the picture.
+TEST(SdlSettingsTest, EnvironmentSetsWhetherTheDesktopShowsAndTheImageLoader)
+{
+    const struct {
+        const char* grab;
+        const char* loader;
+        bool ok;
+        bool grabDesktop;
+        const char* imageLoader;
+    } cases[] = {
+        {nullptr, nullptr, true, true, ""},
+        {"", "", true, true, ""},
+        {"1", nullptr, true, true, ""},
+        {"0", nullptr, true, false, ""},
+        {"0", "/usr/libexec/xscreensaver/xscreensaver-getimage", true, false,
+         "/usr/libexec/xscreensaver/xscreensaver-getimage"},
+        {"no", nullptr, false, true, ""},
+        {"2", nullptr, false, true, ""},
+        {"00", nullptr, false, true, ""},
+    };
+    for (const auto& c : cases) {
+        ScopedVariable grab("POCKMARK_GRAB", c.grab);
+        ScopedVariable loader("POCKMARK_GETIMAGE", c.loader);
+        display::SdlSettings settings;
+        std::string error;
+        bool ok = display::SdlSettingsFromEnvironment(settings, error);
+        std::string label = std::string("POCKMARK_GRAB=") + (c.grab ? c.grab : "(unset)");
+        ASSERT_EQ(ok, c.ok) << label << ": " << error;
+        if (!ok) {
+            EXPECT_NE(error.find("POCKMARK_GRAB"), std::string::npos) << error;
+            continue;
+        }
+        EXPECT_EQ(settings.grabDesktop, c.grabDesktop) << label;
+        EXPECT_EQ(settings.imageLoader, c.imageLoader) << label;
+    }
+}
+
 TEST(SdlSettingsTest, EnvironmentSetsPaceAndForeignWindow)
 {
     const struct {

@@ -26,6 +26,10 @@ struct Trouble {
 
 void PrintTo(const Trouble& c, std::ostream* out) { *out << c.label; }
 
+// SDL starts D-Bus, whose library keeps its buffers to the end: no leak of
+// ours, as on the real display.
+const char* const kSdlLeaksAreNotOurs = "detect_leaks=0";
+
 const std::string kProtected = "[ScreenSaver.Pockmark]\nPWProtected=1\n[ScreenSaver]\nPassword=X\n";
 
 const Trouble kCases[] = {
@@ -37,6 +41,23 @@ const Trouble kCases[] = {
      "/s", "", 1,
      "Pockmark needs an X11 display (XWayland), and this Wayland session has none (DISPLAY is not set); set "
      "POCKMARK_DISPLAY=headless:640x480 to run without one\n"},
+    // The line names the display that is not there.
+    {"x_display_that_is_not_there",
+     [](Program& p) {
+         p.env("POCKMARK_DISPLAY", "sdl").env("DISPLAY", ":254").env("WAYLAND_DISPLAY", "");
+         p.env("SDL_VIDEODRIVER", "").env("ASAN_OPTIONS", kSdlLeaksAreNotOurs);
+     },
+     "/s", "", 1,
+     "cannot open a display: cannot connect to the X display :254; set POCKMARK_DISPLAY=headless:640x480 to run "
+     "without one\n"},
+    // In xscreensaver's window, a headless run would be no help: it is not offered.
+    {"hack_whose_x_display_is_not_there",
+     [](Program& p) {
+         p.env("POCKMARK_DISPLAY", "sdl").env("DISPLAY", ":254").env("WAYLAND_DISPLAY", "");
+         p.env("SDL_VIDEODRIVER", "").env("XSCREENSAVER_WINDOW", "0x400001");
+         p.env("ASAN_OPTIONS", kSdlLeaksAreNotOurs);
+     },
+     "/s", "", 1, "cannot open a display: cannot connect to the X display :254\n"},
     // Protection reads as off, so a key ends the saver; the line says so.
     {"settings_that_cannot_be_read",
      [](Program& p) { fs::create_directory(p.folder() + "/windows/control.ini"); }, "/s", "100 key A\n", 0,

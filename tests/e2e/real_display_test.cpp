@@ -175,6 +175,38 @@ TEST_F(RealDisplayProgram, ShootsAtTheGrabbedDesktopAndEndsWhenThePointerMoves)
     EXPECT_EQ(program_.wait(pid, 10000), std::optional<int>(0));
 }
 
+// With POCKMARK_GRAB=0 the real desktop never shows: the saver shoots at the
+// built-in desktop, even where the desktop could be read.
+TEST_F(RealDisplayProgram, WithoutLeaveToGrabShootsAtTheBuiltInDesktopOnly)
+{
+    // A desktop without black, unlike the built-in one in every pixel.
+    gdi::Surface real(width_, height_);
+    for (int y = 0; y < height_; ++y)
+        for (int x = 0; x < width_; ++x)
+            real.setPixel(x, y, gdi::MakePixel(201, 60 + (x + y) % 120, 61 + (3 * x) % 150));
+    ShowOnRoot(x_.get(), real);
+    program_.env("POCKMARK_GRAB", "0");
+    int pid = program_.start("/s", "");
+    gdi::Surface shot = screen();
+    // Shown once nothing of the real desktop's top row is left.
+    for (int i = 0; i < 50 && shot.pixel(0, 0) == real.pixel(0, 0); ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        shot = screen();
+    }
+    ASSERT_EQ(shot.width(), width_);
+    std::size_t realPixels = 0;
+    std::size_t builtIn = 0;
+    for (int y = 0; y < height_; ++y)
+        for (int x = 0; x < width_; ++x) {
+            realPixels += shot.pixel(x, y) == real.pixel(x, y);
+            builtIn += shot.pixel(x, y) == desktop_.pixel(x, y);
+        }
+    EXPECT_EQ(realPixels, 0u) << "pixels of the real desktop show";
+    EXPECT_GT(builtIn, static_cast<std::size_t>(width_) * height_ * 9 / 10) << "the built-in desktop does not show";
+    moveThePointer();
+    EXPECT_EQ(program_.wait(pid, 10000), std::optional<int>(0));
+}
+
 TEST_F(RealDisplayProgram, AWrongPasswordTypedIntoTheRealPromptKeepsTheSaver)
 {
     storePassword("secret");

@@ -5,8 +5,11 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
 #include <signal.h>
 #include <unistd.h>
+
+#include <cstdio>
 
 #include <algorithm>
 #include <chrono>
@@ -54,7 +57,7 @@ class XscreensaverHack : public ::testing::TestWithParam<HackCase> {};
 TEST_P(XscreensaverHack, TurnsItsOptionsIntoSettingsAndLeavesTheUsersAlone)
 {
     Program program;
-    program.executable(POCKMARK_HACK).ini(kUserIni);
+    program.executable(POCKMARK_HACK).env("HOME", program.folder()).ini(kUserIni);
     ProgramRun run = program.run(GetParam().options, "1500 key Space\n");
     EXPECT_EQ(run.exitCode, 0) << run.errors;
     EXPECT_EQ(SettingRead(run, "Max_Bullets"), GetParam().holes);
@@ -69,9 +72,67 @@ INSTANTIATE_TEST_SUITE_P(Options, XscreensaverHack,
                          ::testing::Values(HackCase{"--root", "5", "0"}, HackCase{"-root", "5", "0"},
                                            HackCase{"--root --holes 3 --sound", "3", "1"},
                                            HackCase{"-root -holes 7 -sound", "7", "1"},
-                                           HackCase{"--holes x;rm --sound --no-sound", "5", "0"},
-                                           HackCase{"--holes 12", "12", "0"}, HackCase{"--sound --holes", "5", "1"},
-                                           HackCase{"--window-id", "5", "0"}));
+                                           HackCase{"--sound --no-sound", "5", "0"},
+                                           HackCase{"--holes 12", "12", "0"},
+                                           HackCase{"-root -fps --window-id 0x400001", "5", "0"},
+                                           HackCase{"--fps -window-id 4194305 --holes 2", "2", "0"}));
+
+// A command line the hack cannot take, and --help: the usage and an exit code,
+// as xscreensaver's other hacks do, and never the saver.
+struct RefusalCase {
+    const char* options;
+    int exitCode;
+    const char* says;  // on standard error; "" for nothing there
+};
+
+void PrintTo(const RefusalCase& c, std::ostream* os) { *os << c.options; }
+
+class XscreensaverHackCommandLine : public ::testing::TestWithParam<RefusalCase> {};
+
+TEST_P(XscreensaverHackCommandLine, PrintsTheUsageAndNeverStartsTheSaver)
+{
+    const RefusalCase& c = GetParam();
+    Program program;
+    program.executable(POCKMARK_HACK).env("HOME", program.folder()).ini(kUserIni);
+    ProgramRun run = program.run(c.options, "100 key Space\n");
+    EXPECT_EQ(run.exitCode, c.exitCode) << run.errors;
+    if (*c.says) {
+        EXPECT_NE(run.errors.find(c.says), std::string::npos) << run.errors;
+        EXPECT_NE(run.errors.find("usage: pockmark-hack"), std::string::npos) << run.errors;
+    } else {
+        EXPECT_EQ(run.errors, "");
+    }
+    EXPECT_EQ(run.trace, std::vector<std::string>{}) << "the saver ran";
+    EXPECT_EQ(LeftOver(program), std::vector<std::string>{});
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Options, XscreensaverHackCommandLine,
+    ::testing::Values(RefusalCase{"--help", 0, ""}, RefusalCase{"-help", 0, ""},
+                      RefusalCase{"--root --help --bogus-option", 0, ""},
+                      RefusalCase{"--bogus-option", 1, "pockmark-hack: unknown option \"--bogus-option\""},
+                      RefusalCase{"--root -install", 1, "unknown option \"-install\""},
+                      RefusalCase{"--window-id", 1, "pockmark-hack: --window-id needs a window id"},
+                      RefusalCase{"-window-id", 1, "-window-id needs a window id"},
+                      RefusalCase{"--sound --holes", 1, "pockmark-hack: --holes needs a number"},
+                      RefusalCase{"--holes x;rm", 1, "--holes takes a number, not \"x;rm\""},
+                      RefusalCase{"--holes -3", 1, "--holes takes a number, not \"-3\""}));
+
+// The usage that --help prints goes to standard output, and names every option.
+TEST(XscreensaverHackHelp, TellsEveryOptionOnStandardOutput)
+{
+    std::FILE* pipe = popen("'" POCKMARK_HACK "' --help 2>/dev/null", "r");
+    ASSERT_NE(pipe, nullptr);
+    std::string out;
+    char chunk[256];
+    for (std::size_t got; (got = std::fread(chunk, 1, sizeof chunk, pipe)) > 0;)
+        out.append(chunk, got);
+    int status = pclose(pipe);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    EXPECT_TRUE(out.starts_with("usage: pockmark-hack")) << out;
+    for (const char* option : {"--holes N", "--sound", "--no-sound", "--root", "--window-id ID", "--fps", "--help"})
+        EXPECT_NE(out.find(option), std::string::npos) << option << " is not in\n" << out;
+}
 
 // xscreensaver starts one copy per monitor at the same moment. Each copy here
 // has holes of its own, so a copy reading another's settings shows.

@@ -1,14 +1,17 @@
 // Pockmarks installed and run as xscreensaver runs it, on the test X server:
 // the hack of an install into any prefix (DESTDIR too) draws holes into the
 // window it is handed, on the picture of the desktop that xscreensaver keeps
-// there; and under a real xscreensaver daemon it shoots at the real desktop
-// and ends cleanly when the screen saver is deactivated.
+// there where the user allows the desktop to show; and under a real
+// xscreensaver daemon it shoots at what the user's image settings allow (the
+// real desktop, a picture of the user's folder, or the stand-in) and ends
+// cleanly when the screen saver is deactivated.
 #if defined(POCKMARK_HAVE_SDL) && defined(POCKMARK_HAVE_X11)
 
 // gtest goes before Xlib, whose macros would clash with it.
 #include <gtest/gtest.h>
 
 #include "display/desktop.h"
+#include "display/png.h"
 #include "display/x11_desktop_grab.h"
 #include "support/program.h"
 #include "support/x_server.h"
@@ -148,6 +151,7 @@ struct InstallCase {
     const char* name;
     bool staged;
     bool screenshot;  // xscreensaver left its picture of the desktop on the window
+    bool grab;        // the user's grabDesktopImages
 };
 
 // The case as the test's name shows it.
@@ -168,6 +172,7 @@ TEST_P(InstalledHack, DrawsHolesIntoTheWindowItIsHanded)
     ::Window window = XCreateSimpleWindow(x, DefaultRootWindow(x), area.left, area.top, area.width(),
                                           area.height(), 0, 0, 0);
     gdi::Surface picture = Distinctive(area.width(), area.height());
+    gdi::Surface standIn = display::DefaultDesktop(area.width(), area.height());
     Pixmap screenshot = None;
     if (c.screenshot) {
         // Unlike the root's own pixels there, so that the picture shown can only be the screenshot.
@@ -177,19 +182,29 @@ TEST_P(InstalledHack, DrawsHolesIntoTheWindowItIsHanded)
         screenshot = PixmapOf(x, picture);
         XChangeProperty(x, window, XInternAtom(x, "_SCREENSAVER_SCREENSHOT", False), XA_PIXMAP, 32,
                         PropModeReplace, reinterpret_cast<unsigned char*>(&screenshot), 1);
-    } else {
-        picture = display::DefaultDesktop(area.width(), area.height());
     }
+    // Without the user's leave, the desktop never shows: the stand-in does.
+    const gdi::Surface& expected = c.screenshot && c.grab ? picture : standIn;
     XMapRaised(x, window);
     XSync(x, False);
 
     Program program;
     program.onRealDisplay();
-    program.executable(prefix + "/libexec/xscreensaver/pockmark-hack").env("XSCREENSAVER_WINDOW", Hex(window));
+    std::ofstream(folder.path() + "/.xscreensaver")
+        << "grabDesktopImages: " << (c.grab ? "True" : "False") << "\nchooseRandomImages: False\n";
+    program.executable(prefix + "/libexec/xscreensaver/pockmark-hack")
+        .env("XSCREENSAVER_WINDOW", Hex(window))
+        .env("HOME", folder.path());
     int pid = program.start("--root --holes 9", "");
-    Likeness seen = HolesOn(picture, area);
-    EXPECT_GT(seen.same, 0.9) << "the window does not show the " << (c.screenshot ? "screenshot" : "stand-in");
+    Likeness seen = HolesOn(expected, area);
+    EXPECT_GT(seen.same, 0.9) << "the window does not show the " << (&expected == &picture ? "screenshot" : "stand-in");
     EXPECT_GT(seen.newBlack, 20) << "no holes";
+    if (c.screenshot && !c.grab) {
+        std::string error;
+        std::optional<gdi::Surface> shown = display::GrabX11Desktop(area, error);
+        ASSERT_TRUE(shown) << error;
+        EXPECT_EQ(Compare(*shown, picture).same, 0) << "the desktop shows, though the user said no";
+    }
 
     kill(pid, SIGTERM);
     std::optional<int> ended = program.wait(pid, 10000);
@@ -201,9 +216,10 @@ TEST_P(InstalledHack, DrawsHolesIntoTheWindowItIsHanded)
 }
 
 INSTANTIATE_TEST_SUITE_P(Installs, InstalledHack,
-                         ::testing::Values(InstallCase{"IntoAPrefix", false, true},
-                                           InstallCase{"StagedUnderDestdir", true, true},
-                                           InstallCase{"WithoutAScreenshot", false, false}),
+                         ::testing::Values(InstallCase{"IntoAPrefix", false, true, true},
+                                           InstallCase{"StagedUnderDestdir", true, true, true},
+                                           InstallCase{"WithoutAScreenshot", false, false, true},
+                                           InstallCase{"WithTheDesktopNotToBeShown", false, true, false}),
                          [](const ::testing::TestParamInfo<InstallCase>& info) { return info.param.name; });
 
 // Whether a process still holds one of the program's locks in folder.
@@ -225,8 +241,31 @@ bool ProgramRunsIn(const std::string& folder)
     return false;
 }
 
-TEST_F(XscreensaverWindow, UnderARealDaemonShootsAtTheRealDesktopAndEndsCleanly)
+// The user's image settings in ~/.xscreensaver, and what the saver shoots at.
+struct ImageCase {
+    const char* name;
+    bool grab;    // grabDesktopImages
+    bool images;  // chooseRandomImages, from a folder holding one picture
+};
+
+// Another picture without black, unlike the desktop's, for the user's folder of images.
+gdi::Surface FolderPicture(int width, int height)
 {
+    gdi::Surface picture(width, height);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            picture.setPixel(x, y, gdi::MakePixel(40 + (x + 2 * y) % 160, 230, 90 + (x / 4) % 100));
+    return picture;
+}
+
+// The case as the test's name shows it.
+void PrintTo(const ImageCase& c, std::ostream* os) { *os << c.name; }
+
+class UnderARealDaemon : public XscreensaverWindow, public ::testing::WithParamInterface<ImageCase> {};
+
+TEST_P(UnderARealDaemon, ShootsAtWhatTheUserAllowsAndEndsCleanly)
+{
+    const ImageCase& c = GetParam();
     if (!fs::exists("/usr/bin/xscreensaver") || !fs::exists("/usr/bin/xscreensaver-command"))
         GTEST_SKIP() << "xscreensaver is not installed (scripts/setup.sh installs it)";
     OpenFolder folder;
@@ -235,20 +274,28 @@ TEST_F(XscreensaverWindow, UnderARealDaemonShootsAtTheRealDesktopAndEndsCleanly)
     // xscreensaver runs no hacks as root: it runs as nobody then, with a scratch home.
     std::string home = folder.path() + "/home";
     std::string runtime = folder.path() + "/runtime";
+    std::string images = folder.path() + "/images";
     fs::create_directories(home);
     fs::create_directories(runtime);
+    fs::create_directories(images);
+    gdi::Surface inFolder = FolderPicture(width_, height_);
+    std::string error;
+    ASSERT_TRUE(display::WritePng(images + "/picture.png", inFolder, error)) << error;
     bool asNobody = getuid() == 0;
     std::ofstream(home + "/.xscreensaver")
         << "mode: one\nselected: 0\nlock: False\nfade: False\nunfade: False\nsplash: False\n"
            "timeout: 1:00:00\ndpmsEnabled: False\n"
-           "programs: \"Pockmarks\" "
-        << prefix << "/libexec/xscreensaver/pockmark-hack --root --holes 9 \\n\n";
+        << "grabDesktopImages: " << (c.grab ? "True" : "False") << "\ngrabVideoFrames: False\n"
+        << "chooseRandomImages: " << (c.images ? "True" : "False") << "\nimageDirectory: " << images << "\n"
+        << "programs: \"Pockmarks\" " << prefix << "/libexec/xscreensaver/pockmark-hack --root --holes 9 \\n\n";
     if (asNobody) {
-        ASSERT_EQ(chown(home.c_str(), kNobody, kNobody), 0);
-        ASSERT_EQ(chown((home + "/.xscreensaver").c_str(), kNobody, kNobody), 0);
-        ASSERT_EQ(chown(runtime.c_str(), kNobody, kNobody), 0);
+        for (const std::string& path : {home, home + "/.xscreensaver", runtime})
+            ASSERT_EQ(chown(path.c_str(), kNobody, kNobody), 0) << path;
     }
     gdi::Surface desktop = Distinctive(width_, height_);
+    // What the saver must show: the real desktop only where the user allows it.
+    gdi::Surface standIn = display::DefaultDesktop(width_, height_);
+    const gdi::Surface& expected = c.grab ? desktop : c.images ? inFolder : standIn;
     std::string log = folder.path() + "/xscreensaver.log";
 
     pid_t daemon = fork();
@@ -286,9 +333,15 @@ TEST_F(XscreensaverWindow, UnderARealDaemonShootsAtTheRealDesktopAndEndsCleanly)
     };
     if (ready) {
         EXPECT_EQ(command("-select 1"), 0);
-        Likeness seen = HolesOn(desktop, gdi::Rect{0, 0, width_, height_}, 15);
-        EXPECT_GT(seen.same, 0.9) << "the saver does not show the real desktop\n" << logText();
-        EXPECT_GT(seen.newBlack, 20) << "no holes on the real desktop\n" << logText();
+        const gdi::Rect screen{0, 0, width_, height_};
+        Likeness seen = HolesOn(expected, screen, 15);
+        EXPECT_GT(seen.same, 0.9) << "the saver does not show the picture expected\n" << logText();
+        EXPECT_GT(seen.newBlack, 20) << "no holes on the picture\n" << logText();
+        if (!c.grab) {
+            std::optional<gdi::Surface> shown = display::GrabX11Desktop(screen, error);
+            ASSERT_TRUE(shown) << error;
+            EXPECT_EQ(Compare(*shown, desktop).same, 0) << "a pixel of the real desktop shows\n" << logText();
+        }
         EXPECT_TRUE(ProgramRunsIn(runtime)) << logText();
 
         EXPECT_EQ(command("-deactivate"), 0);
@@ -315,6 +368,12 @@ TEST_F(XscreensaverWindow, UnderARealDaemonShootsAtTheRealDesktopAndEndsCleanly)
     EXPECT_EQ(text.find("pockmark:"), std::string::npos) << text;
     ShowOnRoot(x_.get(), display::DefaultDesktop(width_, height_));
 }
+
+INSTANTIATE_TEST_SUITE_P(ImageSettings, UnderARealDaemon,
+                         ::testing::Values(ImageCase{"TheRealDesktopWhenAllowed", true, false},
+                                           ImageCase{"TheStandInWithoutImages", false, false},
+                                           ImageCase{"APictureOfTheUsersFolder", false, true}),
+                         [](const ::testing::TestParamInfo<ImageCase>& info) { return info.param.name; });
 
 }  // namespace
 

@@ -1,8 +1,13 @@
 // The dialog fonts and the layout of static text.
 #include "gdi/font.h"
+#include "gdi/font_match.h"
 #include "gdi/text_layout.h"
 
 #include <gtest/gtest.h>
+
+#include <fontconfig/fontconfig.h>
+
+#include <cstdlib>
 
 #include <filesystem>
 #include <fstream>
@@ -198,22 +203,41 @@ TEST(DialogFont, HasTheMetricsOfEightPointMsSansSerif)
     ExpectMsSansSerifMetrics(BuiltIn(), "the built-in font");
 }
 
-TEST(DialogFont, EveryFaceItMayBeTakenFromFits)
+// The face fontconfig matches for the family, when it is that family's own file.
+std::filesystem::path FaceFile(std::string_view family, std::string_view fileName, bool bold = false)
 {
-    const std::filesystem::path roots[] = {"/usr/share/fonts"};
+    const std::string_view families[] = {family};
+    const std::filesystem::path file = gdi::MatchFontFile(families, bold);
+    return file.filename() == fileName ? file : std::filesystem::path();
+}
+
+TEST(DialogFont, EveryFreeFaceItMayBeFittedTo)
+{
+    const struct {
+        const char* family;
+        const char* file;
+        int pixelSize;  // the size at which the cell is 13
+    } faces[] = {{"Liberation Sans", "LiberationSans-Regular.ttf", 11}, {"DejaVu Sans", "DejaVuSans.ttf", 10}};
     int found = 0;
-    for (const gdi::FontChoice& choice : gdi::DialogFontChoices()) {
-        const std::filesystem::path file = gdi::FindFontFile(roots, choice.file);
+    for (const auto& face : faces) {
+        const std::filesystem::path file = FaceFile(face.family, face.file);
         if (file.empty())
             continue;
         ++found;
         std::string problem;
-        const auto font = Font::FromFile(file, choice.pixelSize, problem);
+        const auto font = Font::FittedTo(file, 13, problem);
         ASSERT_NE(font, nullptr) << problem;
-        ExpectMsSansSerifMetrics(*font, std::string(choice.file));
+        ExpectMsSansSerifMetrics(*font, face.family);
+        const auto atSize = Font::FromFile(file, face.pixelSize, problem);
+        ASSERT_NE(atSize, nullptr) << problem;
+        EXPECT_EQ(font->height(), atSize->height()) << face.family;
+        EXPECT_EQ(font->textWidth("Set Password..."), atSize->textWidth("Set Password...")) << face.family;
+        const auto larger = Font::FromFile(file, face.pixelSize + 1, problem);
+        ASSERT_NE(larger, nullptr) << problem;
+        EXPECT_GT(larger->height(), 13) << face.family << ": a larger size would fit too";
     }
     if (found == 0)
-        GTEST_SKIP() << "none of the dialog faces is installed";
+        GTEST_SKIP() << "neither Liberation Sans nor DejaVu Sans is installed";
 }
 
 TEST(DialogFont, AverageWidthIsTheRoundedMeanOfTheFiftyTwoLetters)
@@ -225,11 +249,7 @@ TEST(DialogFont, AverageWidthIsTheRoundedMeanOfTheFiftyTwoLetters)
     }
 }
 
-std::filesystem::path LiberationRegular()
-{
-    const std::filesystem::path roots[] = {"/usr/share/fonts"};
-    return gdi::FindFontFile(roots, "LiberationSans-Regular.ttf");
-}
+std::filesystem::path LiberationRegular() { return FaceFile("Liberation Sans", "LiberationSans-Regular.ttf"); }
 
 TEST(Windows1252, HighBytesHaveTheirOwnPicturesAndUnusedOnesTheMissingGlyph)
 {
@@ -291,16 +311,76 @@ protected:
     std::filesystem::path root_;
 };
 
-TEST_F(FontFiles, FindsANameDeepInTheTreeAndPrefersEarlierRoots)
+// Fontconfig with a configuration of the test's own: only the folder given,
+// while it lives.
+class OwnFontconfig {
+public:
+    OwnFontconfig(const std::filesystem::path& root, const std::filesystem::path& fonts)
+    {
+        if (const char* old = std::getenv("FONTCONFIG_FILE"))
+            old_ = old;
+        const std::filesystem::path conf = root / "fonts.conf";
+        std::ofstream(conf) << "<?xml version=\"1.0\"?>\n<fontconfig><dir>" << fonts.string() << "</dir><cachedir>"
+                            << (root / "cache").string() << "</cachedir></fontconfig>\n";
+        setenv("FONTCONFIG_FILE", conf.c_str(), 1);
+        FcInitReinitialize();
+    }
+    ~OwnFontconfig()
+    {
+        if (old_.empty())
+            unsetenv("FONTCONFIG_FILE");
+        else
+            setenv("FONTCONFIG_FILE", old_.c_str(), 1);
+        FcInitReinitialize();
+    }
+    OwnFontconfig(const OwnFontconfig&) = delete;
+    OwnFontconfig& operator=(const OwnFontconfig&) = delete;
+
+private:
+    std::string old_;
+};
+
+TEST_F(FontFiles, AFaceOnlyInAFolderFontconfigKnowsIsFound)
 {
-    const auto deep = write("a/b/c/Face.ttf", "x");
-    const auto other = write("second/Face.ttf", "x");
-    const std::filesystem::path firstOnly[] = {root_ / "a"};
-    EXPECT_EQ(gdi::FindFontFile(firstOnly, "Face.ttf"), deep);
-    const std::filesystem::path both[] = {root_ / "second", root_ / "a"};
-    EXPECT_EQ(gdi::FindFontFile(both, "Face.ttf"), other);
-    const std::filesystem::path missing[] = {root_ / "nowhere", root_};
-    EXPECT_EQ(gdi::FindFontFile(missing, "Other.ttf"), std::filesystem::path());
+    const std::filesystem::path real = LiberationRegular();
+    if (real.empty())
+        GTEST_SKIP() << "fonts-liberation is not installed";
+    // A folder such as a user's own, under a name no walk for file names would expect.
+    std::filesystem::create_directories(root_ / "mine" / "deep");
+    const std::filesystem::path copy = root_ / "mine" / "deep" / "face-7.ttf";
+    std::filesystem::copy_file(real, copy);
+    OwnFontconfig config(root_, root_ / "mine");
+    const std::string_view families[] = {"Liberation Sans"};
+    EXPECT_EQ(gdi::MatchFontFile(families, false), copy);
+    std::string problem;
+    const auto font = gdi::MatchedDialogFace(false, 13, problem);
+    ASSERT_NE(font, nullptr) << problem;
+    ExpectMsSansSerifMetrics(*font, "the face in the folder of its own");
+}
+
+TEST_F(FontFiles, WhereFontconfigKnowsNoFontThereIsNoFaceAndAReason)
+{
+    std::filesystem::create_directories(root_ / "empty");
+    OwnFontconfig config(root_, root_ / "empty");
+    const std::string_view families[] = {"MS Sans Serif", "Arial"};
+    EXPECT_EQ(gdi::MatchFontFile(families, false), std::filesystem::path());
+    std::string problem;
+    EXPECT_EQ(gdi::MatchedDialogFace(true, 15, problem), nullptr);
+    EXPECT_EQ(problem, "fontconfig knows no font");
+}
+
+// The dialogs' family matches the free face with Arial's metrics, before
+// the desktop's default sans-serif face.
+TEST(DialogFace, IsTheArialMetricFaceWhereInstalled)
+{
+    if (LiberationRegular().empty())
+        GTEST_SKIP() << "fonts-liberation is not installed";
+    const std::string_view families[] = {"MS Sans Serif", "Arial"};
+    EXPECT_EQ(gdi::MatchFontFile(families, false).filename(), "LiberationSans-Regular.ttf");
+    EXPECT_EQ(gdi::MatchFontFile(families, true).filename(), "LiberationSans-Bold.ttf");
+    EXPECT_EQ(gdi::DialogFont().height(), 13);
+    EXPECT_EQ(gdi::DialogFont().averageCharWidth(), 6);
+    EXPECT_EQ(gdi::CaptionFont().height(), 15);
 }
 
 TEST_F(FontFiles, BrokenFilesAreRefusedWithAReason)
@@ -335,26 +415,6 @@ TEST_F(FontFiles, ARealFaceAtANonsenseSizeIsRefused)
         EXPECT_EQ(Font::FromFile(file, size, problem), nullptr) << size;
         EXPECT_FALSE(problem.empty());
     }
-}
-
-TEST_F(FontFiles, LoadsTheFirstChoiceThatWorksAndNamesTheOnesThatDoNot)
-{
-    write("fonts/Broken.ttf", "garbage");
-    const std::filesystem::path roots[] = {root_};
-    const gdi::FontChoice nothingUsable[] = {{"Missing.ttf", 11}, {"Broken.ttf", 11}};
-    std::string problem;
-    EXPECT_EQ(gdi::LoadFirstFont(roots, nothingUsable, problem), nullptr);
-    EXPECT_NE(problem.find("Missing.ttf"), std::string::npos) << problem;
-    EXPECT_NE(problem.find("Broken.ttf"), std::string::npos) << problem;
-
-    const std::filesystem::path real = LiberationRegular();
-    if (real.empty())
-        GTEST_SKIP() << "fonts-liberation is not installed";
-    std::filesystem::copy_file(real, root_ / "fonts" / "Real.ttf");
-    const gdi::FontChoice laterGood[] = {{"Missing.ttf", 11}, {"Broken.ttf", 11}, {"Real.ttf", 11}};
-    const auto font = gdi::LoadFirstFont(roots, laterGood, problem);
-    ASSERT_NE(font, nullptr) << problem;
-    EXPECT_EQ(font->height(), gdi::DialogFont().height());
 }
 
 // ---------------------------------------------------------------------------

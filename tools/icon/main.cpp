@@ -1,11 +1,12 @@
 // pockmark-icon: draws Pockmark's icon and writes it as an .ico file, or as a
-// PNG for the desktop's icon theme.
+// PNG of one of the icon theme's sizes for the desktop.
 //
 //   pockmark-icon OUT.ico
-//   pockmark-icon --png OUT.png
+//   pockmark-icon --png SIZE OUT.png
 #include "ico_file.h"
 #include "picture.h"
 #include "png_file.h"
+#include "theme_sizes.h"
 
 #include <fstream>
 #include <iostream>
@@ -26,19 +27,33 @@ int WriteIco(const char* path)
     return 0;
 }
 
+// The theme's size that the text names, or 0.
+int ThemeSize(const std::string& text)
+{
+    for (int size : icon::kThemeSizes)
+        if (text == std::to_string(size))
+            return size;
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
 {
     if (argc == 2 && argv[1][0] != '-')
         return WriteIco(argv[1]);
-    if (argc == 3 && std::string(argv[1]) == "--png") {
+    if (argc == 4 && std::string(argv[1]) == "--png") {
+        int size = ThemeSize(argv[2]);
+        if (size == 0) {
+            std::cerr << "pockmark-icon: " << argv[2] << " is none of the icon theme's sizes\n";
+            return 2;
+        }
         std::string error;
-        if (icon::WritePngFile(icon::DrawPicture(), argv[2], error))
+        if (icon::WritePngFile(icon::DrawPicture(), size, argv[3], error))
             return 0;
-        std::cerr << "pockmark-icon: cannot write " << argv[2] << ": " << error << "\n";
+        std::cerr << "pockmark-icon: cannot write " << argv[3] << ": " << error << "\n";
         return 1;
     }
-    std::cerr << "usage: pockmark-icon OUT.ico | pockmark-icon --png OUT.png\n";
+    std::cerr << "usage: pockmark-icon OUT.ico | pockmark-icon --png SIZE OUT.png\n";
     return 2;
 }

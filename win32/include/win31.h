@@ -16,10 +16,19 @@
 //   where the user may write it: %APPDATA%\Pockmark\control.ini;
 // - handles are pointers: GetWindowWord gives a window or an instance, and a
 //   handle sent in wParam travels whole;
+// - a procedure's address is a plain one: the saver keeps the addresses of
+//   services (SetCursor, SetFocus, PostQuitMessage) in its own pointers,
+//   which on 32-bit Windows have another calling convention than the
+//   system's, so those services are reached through plain procedures here;
 // - Pen Windows is absent;
 // - sndPlaySound comes from winmm as it is;
 // - a new top-level window shows the screen that was under it, as a window
 //   that erases nothing did on Windows 3.1;
+// - the screen is every monitor's, the virtual screen: its size answers the
+//   saver's questions about the screen's, and the saver's screen coordinates
+//   (windows placed, the cursor, the display's DC) start at its top left;
+// - a previous instance: Win32 gives none, so a running saver (/s) holds a
+//   named mutex, and a second one is given the first as its previous instance;
 // - the screen-saver preview: while the saver runs inside a window that the
 //   system gave (/p), that window stands for the screen.
 //
@@ -109,6 +118,10 @@ WindowWord GetWindowWord(HWND window, int index);
 SystemMetric GetSystemMetrics(int index);
 void GetCursorPos(LPPOINT point);
 void SetCursorPos(int x, int y);
+BOOL MoveWindow(HWND window, int x, int y, int width, int height, BOOL repaint);
+inline HCURSOR SetCursor(HCURSOR cursor) { return ::SetCursor(cursor); }
+inline HWND SetFocus(HWND window) { return ::SetFocus(window); }
+inline void PostQuitMessage(int exitCode) { ::PostQuitMessage(exitCode); }
 
 // The message filter
 HOOKPROC SetWindowsHook(int filterType, HOOKPROC filter);
@@ -154,6 +167,10 @@ BOOL WritePrivateProfileString(LPCSTR section, LPCSTR key, LPCSTR value, LPCSTR 
 #define GetSystemMetrics win16::GetSystemMetrics
 #define GetCursorPos win16::GetCursorPos
 #define SetCursorPos win16::SetCursorPos
+#define MoveWindow win16::MoveWindow
+#define SetCursor win16::SetCursor
+#define SetFocus win16::SetFocus
+#define PostQuitMessage win16::PostQuitMessage
 #define SetWindowsHook win16::SetWindowsHook
 #define UnhookWindowsHook win16::UnhookWindowsHook
 #define DefHookProc win16::DefHookProc

@@ -8,19 +8,24 @@
 
 namespace win16 {
 
-// A Win32 window or dialog procedure: both take the message as Win32 packs it.
-typedef LONG_PTR(CALLBACK* Win32Entry)(HWND, UINT, UINT_PTR, LONG_PTR);
+// A Win32 window procedure and dialog procedure, as Win32 calls them: the
+// message as Win32 packs it, the system's calling convention, and each its
+// own result type (on 32-bit Windows these differ).
+typedef LRESULT(CALLBACK* Win32WindowEntry)(HWND, UINT, UINT_PTR, LONG_PTR);
+typedef INT_PTR(CALLBACK* Win32DialogEntry)(HWND, UINT, UINT_PTR, LONG_PTR);
 
-// A procedure of the saver that the module exports, and its Win32 entry.
+// A procedure of the saver that the module exports, and its Win32 entry: a
+// window procedure's or a dialog procedure's, the other one null.
 struct ExportedProcedure {
     FARPROC procedure;
-    Win32Entry entry;
+    Win32WindowEntry windowEntry;
+    Win32DialogEntry dialogEntry;
 };
 extern const ExportedProcedure ExportedProcedures[];
 extern const int ExportedProcedureCount;
 
-// The entry of an exported procedure; null for any other procedure.
-Win32Entry EntryOf(FARPROC procedure);
+// The export of a procedure; null for a procedure the module does not export.
+const ExportedProcedure* ExportOf(FARPROC procedure);
 
 // Calls a saver's window or dialog procedure with a message that Win32 sent,
 // packed as Windows 3.1 packed it.
@@ -42,5 +47,15 @@ void ShowScreenUnder(HDC dc);
 
 // The window that a configuration started with /c:HWND is owned by.
 void SetConfigureOwner(HWND owner);
+
+// The previous instance for a saver about to run (/s): this instance when
+// another copy of the saver runs in this session, else null, and this copy
+// counts as running from now until it ends.
+HINSTANCE PreviousSaverInstance(HINSTANCE instance);
+
+// Where the saver's screen begins: the virtual screen, every monitor, has its
+// top left there in the system's screen coordinates (left of or above the
+// primary monitor it is negative); in a preview, the host's client area.
+POINT ScreenOrigin();
 
 }  // namespace win16

@@ -11,23 +11,23 @@ HWND ConfigureOwner = nullptr;
 
 }  // namespace
 
-Win32Entry EntryOf(FARPROC procedure)
+const ExportedProcedure* ExportOf(FARPROC procedure)
 {
     for (int i = 0; i < ExportedProcedureCount; ++i)
         if (ExportedProcedures[i].procedure == procedure)
-            return ExportedProcedures[i].entry;
+            return &ExportedProcedures[i];
     return nullptr;
 }
 
 ATOM RegisterClass(const WNDCLASS* windowClass)
 {
     // Only an exported procedure can be called back.
-    Win32Entry entry = EntryOf(reinterpret_cast<FARPROC>(windowClass->lpfnWndProc));
-    if (!entry)
+    const ExportedProcedure* exported = ExportOf(reinterpret_cast<FARPROC>(windowClass->lpfnWndProc));
+    if (!exported || !exported->windowEntry)
         return 0;
     WNDCLASSA win32Class{};
     win32Class.style = windowClass->style;
-    win32Class.lpfnWndProc = entry;
+    win32Class.lpfnWndProc = exported->windowEntry;
     win32Class.cbClsExtra = windowClass->cbClsExtra;
     win32Class.cbWndExtra = windowClass->cbWndExtra;
     win32Class.hInstance = windowClass->hInstance;
@@ -50,8 +50,13 @@ HWND CreateWindowEx(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD st
         parent = PreviewHost();
     }
     const bool topLevel = !(style & WS_CHILD);
-    if (topLevel)
+    if (topLevel) {
+        // The saver's screen is the virtual screen, from its origin.
+        POINT origin = ScreenOrigin();
+        x += origin.x;
+        y += origin.y;
         KeepScreenUnder(x, y, width, height);
+    }
     HWND window = ::CreateWindowExA(exStyle, className, windowName, style, x, y, width, height, parent, menu,
                                     instance, param);
     if (topLevel && !window)
@@ -61,10 +66,10 @@ HWND CreateWindowEx(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD st
 
 int DialogBox(HINSTANCE instance, LPCSTR templateName, HWND owner, DLGPROC dialogProc)
 {
-    Win32Entry entry = EntryOf(reinterpret_cast<FARPROC>(dialogProc));
-    if (!entry)
+    const ExportedProcedure* exported = ExportOf(reinterpret_cast<FARPROC>(dialogProc));
+    if (!exported || !exported->dialogEntry)
         return -1;
-    return static_cast<int>(::DialogBoxParamA(instance, templateName, owner, entry, 0));
+    return static_cast<int>(::DialogBoxParamA(instance, templateName, owner, exported->dialogEntry, 0));
 }
 
 void SetConfigureOwner(HWND owner) { ConfigureOwner = owner; }
@@ -91,20 +96,53 @@ WindowWord GetWindowWord(HWND window, int index)
     }
 }
 
+POINT ScreenOrigin()
+{
+    POINT origin{0, 0};
+    if (HWND host = PreviewHost())
+        ::ClientToScreen(host, &origin);
+    else
+        origin = POINT{::GetSystemMetrics(SM_XVIRTUALSCREEN), ::GetSystemMetrics(SM_YVIRTUALSCREEN)};
+    return origin;
+}
+
 SystemMetric GetSystemMetrics(int index)
 {
-    HWND host = PreviewHost();
-    if (host && (index == SM_CXSCREEN || index == SM_CYSCREEN)) {
+    if (index != SM_CXSCREEN && index != SM_CYSCREEN)
+        return {::GetSystemMetrics(index)};
+    // The screen is the host's client area in a preview, else every monitor.
+    if (HWND host = PreviewHost()) {
         RECT client;
         ::GetClientRect(host, &client);
         return {index == SM_CXSCREEN ? client.right : client.bottom};
     }
-    return {::GetSystemMetrics(index)};
+    return {::GetSystemMetrics(index == SM_CXSCREEN ? SM_CXVIRTUALSCREEN : SM_CYVIRTUALSCREEN)};
 }
 
-void GetCursorPos(LPPOINT point) { ::GetCursorPos(point); }
+void GetCursorPos(LPPOINT point)
+{
+    ::GetCursorPos(point);
+    POINT origin = ScreenOrigin();
+    point->x -= origin.x;
+    point->y -= origin.y;
+}
 
-void SetCursorPos(int x, int y) { ::SetCursorPos(x, y); }
+void SetCursorPos(int x, int y)
+{
+    POINT origin = ScreenOrigin();
+    ::SetCursorPos(x + origin.x, y + origin.y);
+}
+
+BOOL MoveWindow(HWND window, int x, int y, int width, int height, BOOL repaint)
+{
+    // A top-level window is placed on the saver's screen; a child in its parent.
+    if (!(::GetWindowLongPtrA(window, GWL_STYLE) & WS_CHILD)) {
+        POINT origin = ScreenOrigin();
+        x += origin.x;
+        y += origin.y;
+    }
+    return ::MoveWindow(window, x, y, width, height, repaint);
+}
 
 FARPROC GetProcAddress(HMODULE module, LPCSTR procName)
 {
@@ -117,11 +155,10 @@ FARPROC GetProcAddress(HMODULE module, LPCSTR procName)
 HDC CreateDC(LPCSTR driver, LPCSTR device, LPCSTR output, const void* initData)
 {
     HDC dc = ::CreateDCA(driver, device, output, static_cast<const DEVMODEA*>(initData));
-    // In a preview, the display's origin is the host's client area.
-    HWND host = PreviewHost();
-    if (dc && host && driver && ::lstrcmpiA(driver, "DISPLAY") == 0) {
-        POINT origin{0, 0};
-        ::ClientToScreen(host, &origin);
+    // The display's origin is the saver's screen's: the virtual screen's top
+    // left, or in a preview the host's client area.
+    if (dc && driver && ::lstrcmpiA(driver, "DISPLAY") == 0) {
+        POINT origin = ScreenOrigin();
         ::SetViewportOrgEx(dc, origin.x, origin.y, nullptr);
     }
     return dc;
