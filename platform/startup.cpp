@@ -4,6 +4,7 @@
 #include "display/headless.h"
 #include "display/input_script.h"
 #include "display/sdl_backend.h"
+#include "display/wayland_backend.h"
 #include "gdi/gdi.h"
 #include "gdi/screen.h"
 #include "kernel/clock.h"
@@ -28,6 +29,8 @@ namespace platform {
 namespace {
 
 std::unique_ptr<display::Backend> g_backend;
+// The display in use is a Wayland compositor's.
+bool g_onWayland = false;
 
 bool ParseNumber(const char* text, DWORD& value)
 {
@@ -74,6 +77,16 @@ bool WaylandWithoutX11()
     return wayland && !IsSet("DISPLAY") && !IsSet("SDL_VIDEODRIVER");
 }
 
+// The saver runs on Wayland when asked to, or by default when a compositor
+// answers; configuration, and xscreensaver's window, stay on X11.
+bool UseWayland(const Options& options)
+{
+    if (options.display == "wayland")
+        return true;
+    return options.display == "sdl" && !options.displayGiven && options.wholeScreen &&
+           !IsSet("XSCREENSAVER_WINDOW") && display::WaylandAnswers();
+}
+
 void TimedOut(DWORD limitMs)
 {
     std::fprintf(stderr, "%s\n", display::TimeoutMessage(limitMs).c_str());
@@ -116,8 +129,10 @@ bool OptionsFromEnvironment(Options& options, std::string& error)
         const char* value = std::getenv(name);
         return value ? value : "";
     };
-    if (!text("POCKMARK_DISPLAY").empty())
-        options.display = text("POCKMARK_DISPLAY");
+    if (!text("POCKMARK_DISPLAY").empty()) {
+        options.display = text("POCKMARK_DISPLAY") == "x11" ? "sdl" : text("POCKMARK_DISPLAY");
+        options.displayGiven = true;
+    }
     if (const char* ticks = std::getenv("POCKMARK_TICKS"); ticks && !ParseNumber(ticks, options.ticks)) {
         error = "POCKMARK_TICKS must be a whole number of milliseconds, not \"" + std::string(ticks) + "\"";
         return false;
@@ -147,6 +162,24 @@ bool Start(const PLATFORMMODULE& module, const Options& options, std::string& er
         g_backend = OpenHeadless(options, width, height, error);
         if (!g_backend)
             return false;
+    } else if (UseWayland(options)) {
+        display::SdlSettings settings;
+        if (!display::SdlSettingsFromEnvironment(settings, error))
+            return false;
+        settings.desktopPath = options.desktopPath;
+        settings.onLost = [] {
+            kernel::relay::Close();
+            std::fflush(nullptr);
+            std::_Exit(1);
+        };
+        std::string reason;
+        g_backend = display::OpenWaylandBackend(std::move(settings), reason);
+        if (!g_backend) {
+            error = "cannot open the Wayland display: " + reason +
+                    "; set POCKMARK_DISPLAY=x11 or POCKMARK_DISPLAY=headless:640x480 to run without it";
+            return false;
+        }
+        g_onWayland = true;
     } else if (options.display == "sdl") {
         if (WaylandWithoutX11()) {
             error = "Pockmark needs an X11 display (XWayland), and this Wayland session has none (DISPLAY is not "
@@ -171,7 +204,8 @@ bool Start(const PLATFORMMODULE& module, const Options& options, std::string& er
             return false;
         }
     } else {
-        error = "POCKMARK_DISPLAY must be \"sdl\" or \"headless:WIDTHxHEIGHT\", not \"" + options.display + "\"";
+        error = "POCKMARK_DISPLAY must be \"wayland\", \"x11\" (or \"sdl\") or \"headless:WIDTHxHEIGHT\", not \"" +
+                options.display + "\"";
         return false;
     }
     if (!kernel::relay::Open(options.tracePath.c_str(), &error)) {
@@ -204,6 +238,7 @@ void Stop()
     kernel::SetClock(nullptr);
     kernel::SetTickBase(0);
     g_backend.reset();
+    g_onWayland = false;
 }
 
 bool Running() { return g_backend != nullptr; }
@@ -255,7 +290,11 @@ BOOL StartPlatform(const PLATFORMMODULE* module, PLATFORMSTART* start)
     const char* runtime = std::getenv("XDG_RUNTIME_DIR");
     const char* x11 = std::getenv("DISPLAY");
     std::string scope = std::string(runtime ? runtime : "") + "/";
-    scope += options.display == "sdl" ? std::string(x11 ? x11 : "") : options.display;
+    const char* wayland = std::getenv("WAYLAND_DISPLAY");
+    if (platform::g_onWayland)
+        scope += wayland && *wayland ? wayland : "wayland-0";
+    else
+        scope += options.display == "sdl" ? std::string(x11 ? x11 : "") : options.display;
     if (const char* window = std::getenv("XSCREENSAVER_WINDOW"); window && *window)
         scope += std::string("-") + window;
     g_instance = std::make_unique<kernel::InstanceLock>(scope);
