@@ -15,7 +15,8 @@ packages=(build-essential cmake ninja-build pkg-config git
           fonts-liberation fonts-dejavu-core
           xvfb xdotool x11-apps x11-utils x11-xserver-utils xserver-xephyr openbox
           xscreensaver xscreensaver-data desktop-file-utils man-db
-          clang-14 libclang-rt-14-dev)
+          clang-14 libclang-rt-14-dev
+          libwayland-dev wayland-protocols libxkbcommon-dev sway swaybg grim wtype)
 missing=()
 for package in "${packages[@]}"; do
     dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed" || missing+=("$package")

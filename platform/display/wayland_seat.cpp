@@ -167,8 +167,10 @@ void WaylandSeat::pointerAt(wl_surface* surface, wl_fixed_t x, wl_fixed_t y, boo
                          width_ - 1);
     int atY = std::clamp(under_->place.top + static_cast<int>(std::floor(wl_fixed_to_double(y) * under_->scale)), 0,
                          height_ - 1);
-    // Where the pointer first shows itself is where it was all along: no travel.
-    if (!std::exchange(pointerKnown_, true)) {
+    // Where the pointer shows itself as the surfaces come up is where it
+    // was all along: no travel. Later, its first showing is reported, and
+    // the platform's first report only records.
+    if (!std::exchange(pointerKnown_, true) && !started_) {
         x_ = atX;
         y_ = atY;
         return;
