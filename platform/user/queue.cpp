@@ -176,8 +176,9 @@ bool TranslateKey(const display::InputEvent& event, MSG& msg)
     q.alt = event.alt;
     // Keys go to the focus; with no focus, to the active window as system keys.
     HWND target = FocusWindow();
-    // F10 and Ctrl+Esc are system keys without Alt, as in Windows.
-    bool system = event.alt || event.vk == VK_F10 || (event.ctrl && event.vk == VK_ESCAPE);
+    // F10 and Ctrl+Esc are system keys without Alt, as in Windows; Alt with
+    // Ctrl (AltGr) is not one, and types its character.
+    bool system = (event.alt && !event.ctrl) || event.vk == VK_F10 || (event.ctrl && event.vk == VK_ESCAPE);
     if (!Find(target)) {
         target = ActiveWindow();
         system = true;
