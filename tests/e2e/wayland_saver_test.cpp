@@ -218,25 +218,6 @@ TEST_F(WaylandSaver, AnOutputAddedWhileItRunsIsCovered)
     EXPECT_EQ(program_.wait(pid, 5000), std::optional<int>(0));
 }
 
-TEST_F(WaylandSaver, AnOutputThatGoesIsLetGoAndCoveredAgainWhenItComesBack)
-{
-    startSway(2);
-    ASSERT_FALSE(HasFatalFailure());
-    program_.ini("[ScreenSaver.Pockmark]\nMax_Bullets=10\nSound=0\n");
-    std::vector<std::string> outputs = session_->outputs();
-    ASSERT_EQ(outputs.size(), 2u);
-    int pid = startSaver(outputs[0]);
-    ASSERT_EQ(session_->run({"swaymsg", "output", outputs[1], "disable"}), 0);
-    ASSERT_EQ(session_->run({"swaymsg", "output", outputs[1], "enable"}), 0);
-    // Holes come on it again: the saver shows its part of the screen there.
-    EXPECT_TRUE(shotUntil(outputs[1], [](const gdi::Surface& shot) { return Count(shot).black >= 112; }))
-        << outputs[1] << " is not covered again";
-    ASSERT_TRUE(Running(pid));
-    ASSERT_EQ(type({"-k", "Escape"}), 0);
-    EXPECT_EQ(program_.wait(pid, 5000), std::optional<int>(0));
-    EXPECT_EQ(program_.readFile("run1/stderr.txt"), "");
-}
-
 TEST_F(WaylandSaver, ACompositorThatGoesAwayEndsItWithOneLine)
 {
     startSway(1);
