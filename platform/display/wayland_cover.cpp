@@ -3,7 +3,6 @@
 #include "wayland_cover.h"
 
 #include <algorithm>
-#include <climits>
 #include <cstring>
 
 namespace display {
@@ -45,14 +44,10 @@ const xdg_surface_listener WaylandCover::kXdgSurfaceListener{
     },
 };
 
-const wl_callback_listener WaylandCover::kFrameListener{
-    // done: the compositor is ready for the next frame
-    [](void* data, wl_callback*, std::uint32_t) { static_cast<WaylandCover*>(data)->frame_.reset(); },
-};
-
 WaylandCover::WaylandCover(WaylandConnection& connection, WaylandOutput& output, const gdi::Rect& place, int scale)
     : connection_(connection), output_(output), place_(place), scale_(std::max(scale, 1)),
-      surface_(wl_compositor_create_surface(connection.compositor()))
+      surface_(wl_compositor_create_surface(connection.compositor())),
+      frames_(connection.shm(), surface_.get())
 {
     if (wl_surface_get_version(surface_.get()) >= WL_SURFACE_SET_BUFFER_SCALE_SINCE_VERSION)
         wl_surface_set_buffer_scale(surface_.get(), scale_);
@@ -80,77 +75,25 @@ WaylandCover::WaylandCover(WaylandConnection& connection, WaylandOutput& output,
 
 WaylandCover::~WaylandCover()
 {
-    frame_.reset();
     toplevel_.reset();
     xdgSurface_.reset();
     layer_.reset();
-    surface_.reset();
-    buffers_ = {};
 }
 
 void WaylandCover::configured(int width, int height)
 {
     // A size of 0 leaves it to the client: the output's own.
-    int deviceWidth = width > 0 ? width * scale_ : place_.width();
-    int deviceHeight = height > 0 ? height * scale_ : place_.height();
+    frames_.resize(width > 0 ? width * scale_ : place_.width(), height > 0 ? height * scale_ : place_.height());
     configured_ = true;
-    if (deviceWidth == width_ && deviceHeight == height_ && buffers_[0])
-        return;
-    width_ = deviceWidth;
-    height_ = deviceHeight;
-    buffers_ = {};
-    whole_ = true;
 }
 
-void WaylandCover::damage(const gdi::Rect& area)
-{
-    gdi::Rect local = area.translated(-place_.left, -place_.top).intersected(gdi::Rect{0, 0, width_, height_});
-    if (!local.empty())
-        pending_.add(local);
-}
+void WaylandCover::damage(const gdi::Rect& area) { frames_.damage(area.translated(-place_.left, -place_.top)); }
 
 bool WaylandCover::show(const gdi::Surface& screen, std::string& error)
 {
-    if (!configured_ || frame_ || closed_ || (!whole_ && pending_.empty()))
+    if (!configured_ || closed_)
         return true;
-    if (!buffers_[0]) {
-        for (auto& buffer : buffers_) {
-            buffer = ShmBuffer::Make(connection_.shm(), width_, height_, width_ * 4, WL_SHM_FORMAT_XRGB8888, error);
-            if (!buffer)
-                return false;
-        }
-        whole_ = true;
-    }
-    // Both buffers held: the frame waits for one to come back.
-    std::size_t free = !buffers_[0]->busy() ? 0 : !buffers_[1]->busy() ? 1 : buffers_.size();
-    if (free == buffers_.size())
-        return true;
-    ShmBuffer& buffer = *buffers_[free];
-    DamageList& other = stale_[1 - free];
-    gdi::Rect all{0, 0, width_, height_};
-    wl_surface_attach(surface_.get(), buffer.buffer(), 0, 0);
-    if (whole_) {
-        copy(screen, buffer, all);
-        wl_surface_damage_buffer(surface_.get(), 0, 0, width_, height_);
-        other.clear();
-        other.add(all);
-    } else {
-        for (const gdi::Rect& area : stale_[free].rects())
-            copy(screen, buffer, area);
-        for (const gdi::Rect& area : pending_.rects()) {
-            copy(screen, buffer, area);
-            wl_surface_damage_buffer(surface_.get(), area.left, area.top, area.width(), area.height());
-            other.add(area);
-        }
-    }
-    stale_[free].clear();
-    pending_.clear();
-    whole_ = false;
-    frame_.reset(wl_surface_frame(surface_.get()));
-    wl_callback_add_listener(frame_.get(), &kFrameListener, this);
-    wl_surface_commit(surface_.get());
-    buffer.attached();
-    return true;
+    return frames_.show([&](ShmBuffer& buffer, const gdi::Rect& area) { copy(screen, buffer, area); }, error);
 }
 
 void WaylandCover::copy(const gdi::Surface& screen, ShmBuffer& buffer, const gdi::Rect& area) const

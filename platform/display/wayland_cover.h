@@ -1,20 +1,14 @@
 // One output's surface of the running saver: an overlay-layer surface over
 // the whole output that takes the keyboard (zwlr_layer_shell_v1), else a
 // full-screen xdg_toplevel on that output. It shows its part of the saver's
-// screen from two shared-memory buffers in turn: while the compositor holds
-// one, the next frame is drawn in the other, and only the rectangles that
-// changed are copied and damaged. A frame is sent once the compositor has
-// asked for it (frame callbacks); what changes before then waits.
+// screen, pixel for pixel (see wayland_frames.h).
 #pragma once
 
 #include "../gdi/surface.h"
-#include "sdl_damage.h"
 #include "wayland_connection.h"
-#include "wayland_shm.h"
+#include "wayland_frames.h"
 
-#include <array>
-#include <memory>
-#include <vector>
+#include <string>
 
 namespace display {
 
@@ -37,9 +31,9 @@ public:
     // These pixels of the screen changed (screen coordinates).
     void damage(const gdi::Rect& area);
     // Whether changes are waiting for a frame.
-    bool waiting() const { return !configured_ || !pending_.empty() || whole_; }
+    bool waiting() const { return !configured_ || frames_.waiting(); }
     // Whether the compositor has not yet shown the last frame sent.
-    bool frameOutstanding() const { return frame_ != nullptr; }
+    bool frameOutstanding() const { return frames_.outstanding(); }
     // Sends what changed, when the compositor is ready for a frame; false on
     // a failure that ends the display (no memory).
     bool show(const gdi::Surface& screen, std::string& error);
@@ -48,7 +42,6 @@ private:
     static const zwlr_layer_surface_v1_listener kLayerListener;
     static const xdg_surface_listener kXdgSurfaceListener;
     static const xdg_toplevel_listener kToplevelListener;
-    static const wl_callback_listener kFrameListener;
     void configured(int width, int height);
     // Copies the screen's pixels in area (buffer coordinates) into buffer.
     void copy(const gdi::Surface& screen, ShmBuffer& buffer, const gdi::Rect& area) const;
@@ -61,15 +54,10 @@ private:
     WaylandPtr<zwlr_layer_surface_v1> layer_;
     WaylandPtr<xdg_surface> xdgSurface_;
     WaylandPtr<xdg_toplevel> toplevel_;
-    WaylandPtr<wl_callback> frame_;
-    std::array<std::unique_ptr<ShmBuffer>, 2> buffers_;
-    // What each buffer lacks of what earlier frames showed, in buffer coordinates.
-    std::array<DamageList, 2> stale_;
-    DamageList pending_;  // changed since the last frame, in buffer coordinates
-    int width_ = 0;       // the buffers' size, in device pixels
+    WaylandFrames frames_;
+    int width_ = 0;  // the full-screen size a toplevel is given, in device pixels
     int height_ = 0;
     bool configured_ = false;
-    bool whole_ = true;  // the next frame sends the whole buffer (the first, or after a new size)
     bool closed_ = false;
 };
 
