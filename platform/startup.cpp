@@ -77,14 +77,14 @@ bool WaylandWithoutX11()
     return wayland && !IsSet("DISPLAY") && !IsSet("SDL_VIDEODRIVER");
 }
 
-// The saver runs on Wayland when asked to, or by default when a compositor
-// answers; configuration, and xscreensaver's window, stay on X11.
+// The display is Wayland when asked for, or by default when a compositor
+// answers; xscreensaver's window stays on X11.
 bool UseWayland(const Options& options)
 {
     if (options.display == "wayland")
         return true;
-    return options.display == "sdl" && !options.displayGiven && options.wholeScreen &&
-           !IsSet("XSCREENSAVER_WINDOW") && display::WaylandAnswers();
+    return options.display == "sdl" && !options.displayGiven && !IsSet("XSCREENSAVER_WINDOW") &&
+           display::WaylandAnswers();
 }
 
 void TimedOut(DWORD limitMs)
@@ -167,6 +167,7 @@ bool Start(const PLATFORMMODULE& module, const Options& options, std::string& er
         if (!display::SdlSettingsFromEnvironment(settings, error))
             return false;
         settings.desktopPath = options.desktopPath;
+        settings.wholeScreen = options.wholeScreen;
         settings.onLost = [] {
             kernel::relay::Close();
             std::fflush(nullptr);

@@ -11,6 +11,7 @@
 #include "wayland_cover.h"
 #include "wayland_seat.h"
 #include "wayland_seat_hold.h"
+#include "wayland_windows.h"
 
 #include <algorithm>
 #include <chrono>
@@ -88,8 +89,9 @@ bool WaylandAnswers()
 
 class WaylandBackend final : public Backend {
 public:
+    // The saver over every output; with windows, each top-level window is one of them instead.
     WaylandBackend(std::unique_ptr<WaylandConnection> connection, ScreenLayout layout, gdi::Surface desktop,
-                   SdlSettings settings);
+                   std::unique_ptr<WaylandWindows> windows, SdlSettings settings);
     ~WaylandBackend() override;
     WaylandBackend(const WaylandBackend&) = delete;
     WaylandBackend& operator=(const WaylandBackend&) = delete;
@@ -102,6 +104,8 @@ public:
     {
         for (auto& cover : covers_)
             cover->damage(area);
+        if (windows_)
+            windows_->damage(area);
     }
     // Counted for the pace; when a frame's worth is drawn, it is shown.
     void drawn(std::int64_t pixels) override;
@@ -135,6 +139,13 @@ public:
     void beep() override {}
     POINT initialCursor() override { return seat_.position(); }
 
+    bool showsWindows() const override { return windows_ != nullptr; }
+    void arrange(const std::vector<TopLevelWindow>& fromTop, HWND) override
+    {
+        if (windows_ && !lost_)
+            windows_->arrange(fromTop);
+    }
+
 private:
     bool dirty() const;
     bool frameOutstanding() const;
@@ -158,6 +169,7 @@ private:
     SteadyClock::time_point start_;
     Pacer pacer_;
     std::vector<std::unique_ptr<WaylandCover>> covers_;
+    std::unique_ptr<WaylandWindows> windows_;
     WaylandSeat seat_;
     WaylandSeatHold hold_;
     SdlAudio audio_;
@@ -166,18 +178,27 @@ private:
 };
 
 WaylandBackend::WaylandBackend(std::unique_ptr<WaylandConnection> connection, ScreenLayout layout,
-                               gdi::Surface desktop, SdlSettings settings)
+                               gdi::Surface desktop, std::unique_ptr<WaylandWindows> windows, SdlSettings settings)
     : connection_(std::move(connection)),
       layout_(layout),
       screen_(std::move(desktop)),
       onLost_(std::move(settings.onLost)),
       start_(SteadyClock::now()),
-      pacer_(screen_.width(), screen_.height(), settings.pace,
+      // Pacing lets a person follow the saver's wipe; windows are shown as they are drawn.
+      pacer_(screen_.width(), screen_.height(), windows ? 0.0 : settings.pace,
              connection_->outputs().empty() ? 0 : connection_->outputs().front()->refreshHz()),
+      windows_(std::move(windows)),
       seat_(*connection_, screen_.width(), screen_.height(),
             [this](wl_surface* surface) { return locate(surface); }),
       hold_(connection_->inhibitManager())
 {
+    if (windows_) {
+        seat_.onKeyboardFocus = [this](wl_surface* surface) { windows_->focused(surface); };
+        seat_.onPress = [this](wl_surface* surface, std::uint32_t serial, int x, int y) {
+            return windows_->pressed(surface, serial, x, y);
+        };
+        return;
+    }
     connection_->onOutput = [this](WaylandOutput& output) { cover(output); };
     connection_->onOutputGone = [this](WaylandOutput& output) { uncover(output); };
 }
@@ -187,6 +208,7 @@ WaylandBackend::~WaylandBackend()
     gdi::FlushBatch();
     hold_.hold(false);
     covers_.clear();
+    windows_.reset();
     if (!lost_)
         connection_->roundtrip();
 }
@@ -194,7 +216,7 @@ WaylandBackend::~WaylandBackend()
 bool WaylandBackend::start(std::string& error)
 {
     for (const auto& output : connection_->outputs())
-        if (output->described())
+        if (output->described() && !windows_)
             cover(*output);
     // The surfaces learn their size, show the first frame, and the pointer finds them.
     if (!connection_->roundtrip()) {
@@ -234,30 +256,36 @@ std::optional<WaylandSeat::Placed> WaylandBackend::locate(wl_surface* surface) c
 {
     for (const auto& cover : covers_)
         if (cover->surface() == surface)
-            return WaylandSeat::Placed{cover->place(), cover->scale()};
+            return WaylandSeat::Placed{cover->place(), static_cast<double>(cover->scale())};
+    if (windows_)
+        if (std::optional<WaylandWindows::Placed> placed = windows_->locate(surface))
+            return WaylandSeat::Placed{placed->place, placed->factor};
     return std::nullopt;
 }
 
 bool WaylandBackend::dirty() const
 {
-    return std::any_of(covers_.begin(), covers_.end(), [](const auto& cover) { return cover->waiting(); });
+    return (windows_ && windows_->waiting()) ||
+           std::any_of(covers_.begin(), covers_.end(), [](const auto& cover) { return cover->waiting(); });
 }
 
 bool WaylandBackend::frameOutstanding() const
 {
-    return std::any_of(covers_.begin(), covers_.end(), [](const auto& cover) { return cover->frameOutstanding(); });
+    return (windows_ && windows_->outstanding()) ||
+           std::any_of(covers_.begin(), covers_.end(), [](const auto& cover) { return cover->frameOutstanding(); });
 }
 
 void WaylandBackend::present()
 {
     gdi::FlushBatch();
     std::string error;
-    for (auto& cover : covers_)
-        if (!cover->show(screen_, error)) {
-            std::fprintf(stderr, "pockmark: %s\n", error.c_str());
-            lost();
-            return;
-        }
+    bool shown = std::all_of(covers_.begin(), covers_.end(), [&](auto& cover) { return cover->show(screen_, error); }) &&
+                 (!windows_ || windows_->show(screen_, error));
+    if (!shown) {
+        std::fprintf(stderr, "pockmark: %s\n", error.c_str());
+        lost();
+        return;
+    }
     if (!connection_->flush())
         lost();
     pacer_.shown();
@@ -326,6 +354,9 @@ std::optional<InputEvent> WaylandBackend::wait(std::optional<DWORD> deadline)
             }
             return std::nullopt;
         }
+        if (windows_)
+            if (std::optional<InputEvent> event = windows_->next())
+                return event;
         if (std::optional<InputEvent> event = seat_.next())
             return event;
         if (dirty())
@@ -343,7 +374,7 @@ std::optional<InputEvent> WaylandBackend::wait(std::optional<DWORD> deadline)
             timeoutMs = timeoutMs < 0 ? kLongestFrameWaitMs : std::min(timeoutMs, kLongestFrameWaitMs);
         if (!dispatch(timeoutMs))
             continue;
-        if (seat_.waiting())
+        if (seat_.waiting() || (windows_ && windows_->pending()))
             continue;
         if (deadline && static_cast<std::int32_t>(*deadline - now()) <= 0)
             return std::nullopt;
@@ -364,11 +395,50 @@ void WaylandBackend::lost()
     std::_Exit(1);
 }
 
+namespace {
+
+// Configuration: each top-level window a window of the desktop. The screen
+// under them is never in view: it spans the outputs' logical layout, in
+// window pixels.
+std::unique_ptr<Backend> OpenWindows(std::unique_ptr<WaylandConnection> connection, SdlSettings settings,
+                                     std::string& error)
+{
+    if (!connection->wmBase()) {
+        error = "the Wayland compositor offers no xdg-shell windows";
+        return nullptr;
+    }
+    std::optional<gdi::Rect> area;
+    int outputScale = 1;
+    for (const OutputPlace& place : Places(*connection)) {
+        if (place.logical.empty())
+            continue;
+        area = area ? area->united(place.logical) : place.logical;
+        outputScale = std::max(outputScale, place.scale);
+    }
+    if (!area) {
+        error = "the Wayland compositor has no output";
+        return nullptr;
+    }
+    int scale = settings.scale ? *settings.scale : outputScale;
+    int width = std::clamp(area->width() * outputScale / scale, 1, kLargestSide);
+    int height = std::clamp(area->height() * outputScale / scale, 1, kLargestSide);
+    auto windows = std::make_unique<WaylandWindows>(*connection, scale, outputScale);
+    auto backend = std::make_unique<WaylandBackend>(std::move(connection), ScreenLayout({}), gdi::Surface(width, height),
+                                                    std::move(windows), std::move(settings));
+    if (!backend->start(error))
+        return nullptr;
+    return backend;
+}
+
+}  // namespace
+
 std::unique_ptr<Backend> OpenWaylandBackend(SdlSettings settings, std::string& error)
 {
     std::unique_ptr<WaylandConnection> connection = WaylandConnection::Open(error);
     if (!connection)
         return nullptr;
+    if (!settings.wholeScreen)
+        return OpenWindows(std::move(connection), std::move(settings), error);
     ScreenLayout layout(Places(*connection));
     if (layout.width() <= 0 || layout.height() <= 0) {
         error = "the Wayland compositor has no output";
@@ -389,7 +459,7 @@ std::unique_ptr<Backend> OpenWaylandBackend(SdlSettings settings, std::string& e
         std::optional<gdi::Surface> copied = CopyOutputs(*connection, layout, why);
         desktop = copied ? std::move(*copied) : StandIn(layout.width(), layout.height(), settings.desktopPath, why);
     }
-    auto backend = std::make_unique<WaylandBackend>(std::move(connection), layout, std::move(desktop),
+    auto backend = std::make_unique<WaylandBackend>(std::move(connection), layout, std::move(desktop), nullptr,
                                                     std::move(settings));
     if (!backend->start(error))
         return nullptr;

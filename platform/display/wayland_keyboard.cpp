@@ -31,9 +31,10 @@ InputEvent KeyEventFor(const XkbKey& key, const std::string& text, bool down)
     event.ctrl = stroke.ctrl;
     event.alt = stroke.alt;
     event.ch = stroke.ch;
-    // Ctrl, and Alt without AltGr, type no character of their own; a control
-    // character the key gives (Return, Tab, ...) is the stroke's already.
-    bool typesText = !key.ctrl && !(key.alt && !key.altGr);
+    // Ctrl types its control code instead (the stroke's already, as is a
+    // control character such as Return's); with Alt alone the key's character
+    // goes with the system key, for the dialogs' underlined letters.
+    bool typesText = !key.ctrl;
     if (down && typesText && event.ch == 0 && !text.empty()) {
         std::vector<std::optional<char>> characters = Cp1252FromUtf8(text);
         if (!characters.empty()) {

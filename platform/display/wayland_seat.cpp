@@ -47,20 +47,25 @@ const wl_pointer_listener WaylandSeat::kPointerListener{
         static_cast<WaylandSeat*>(data)->pointerAt(surface, x, y, true);
     },
     // leave
-    [](void* data, wl_pointer*, std::uint32_t, wl_surface*) { static_cast<WaylandSeat*>(data)->under_.reset(); },
+    [](void* data, wl_pointer*, std::uint32_t, wl_surface*) {
+        auto* self = static_cast<WaylandSeat*>(data);
+        self->under_.reset();
+        self->underSurface_ = nullptr;
+    },
     // motion
     [](void* data, wl_pointer*, std::uint32_t, wl_fixed_t x, wl_fixed_t y) {
         static_cast<WaylandSeat*>(data)->pointerAt(nullptr, x, y, false);
     },
     // button: at the pointer's position
-    [](void* data, wl_pointer*, std::uint32_t, std::uint32_t, std::uint32_t button, std::uint32_t state) {
+    [](void* data, wl_pointer*, std::uint32_t serial, std::uint32_t, std::uint32_t button, std::uint32_t state) {
         auto* self = static_cast<WaylandSeat*>(data);
         std::optional<int> which = ButtonOf(button);
-        if (!which)
+        bool pressed = state == WL_POINTER_BUTTON_STATE_PRESSED;
+        if (!which || (pressed && *which == InputEvent::Left && self->onPress &&
+                       self->onPress(self->underSurface_, serial, self->x_, self->y_)))
             return;
         InputEvent event;
-        event.type = state == WL_POINTER_BUTTON_STATE_PRESSED ? InputEvent::Type::ButtonDown
-                                                              : InputEvent::Type::ButtonUp;
+        event.type = pressed ? InputEvent::Type::ButtonDown : InputEvent::Type::ButtonUp;
         event.x = self->x_;
         event.y = self->y_;
         event.button = *which;
@@ -84,8 +89,8 @@ const wl_keyboard_listener WaylandSeat::kKeyboardListener{
         self->newKeyboard_ = self->started_;
     },
     // enter: keys already held when the focus came are not new presses
-    [](void* data, wl_keyboard*, std::uint32_t, wl_surface*, wl_array* keys) {
-        static_cast<WaylandSeat*>(data)->entered(keys);
+    [](void* data, wl_keyboard*, std::uint32_t, wl_surface* surface, wl_array* keys) {
+        static_cast<WaylandSeat*>(data)->entered(surface, keys);
     },
     // leave
     [](void* data, wl_keyboard*, std::uint32_t, wl_surface*) { static_cast<WaylandSeat*>(data)->keyboard_.left(); },
@@ -118,8 +123,10 @@ void WaylandSeat::key(std::uint32_t evdev, bool down)
         push(*event);
 }
 
-void WaylandSeat::entered(wl_array* keys)
+void WaylandSeat::entered(wl_surface* surface, wl_array* keys)
 {
+    if (onKeyboardFocus)
+        onKeyboardFocus(surface);
     // A keyboard that came while the saver runs enters with the key that
     // woke it held: that is a press. Keys held when the saver's surfaces
     // first take the keyboard were pressed before it ran.
@@ -159,14 +166,16 @@ void WaylandSeat::capabilities(std::uint32_t capabilities)
 
 void WaylandSeat::pointerAt(wl_surface* surface, wl_fixed_t x, wl_fixed_t y, bool entered)
 {
-    if (entered)
+    if (entered) {
         under_ = surface ? locate_(surface) : std::nullopt;
+        underSurface_ = under_ ? surface : nullptr;
+    }
     if (!under_)
         return;
-    int atX = std::clamp(under_->place.left + static_cast<int>(std::floor(wl_fixed_to_double(x) * under_->scale)), 0,
-                         width_ - 1);
-    int atY = std::clamp(under_->place.top + static_cast<int>(std::floor(wl_fixed_to_double(y) * under_->scale)), 0,
-                         height_ - 1);
+    int atX = std::clamp(under_->place.left + static_cast<int>(std::floor(wl_fixed_to_double(x) * under_->factor)),
+                         0, width_ - 1);
+    int atY = std::clamp(under_->place.top + static_cast<int>(std::floor(wl_fixed_to_double(y) * under_->factor)),
+                         0, height_ - 1);
     // Where the pointer shows itself as the surfaces come up is where it
     // was all along: no travel. Later, its first showing is reported, and
     // the platform's first report only records.

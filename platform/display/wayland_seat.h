@@ -18,10 +18,11 @@ namespace display {
 
 class WaylandSeat {
 public:
-    // Where a surface of the program lies on the screen, and its scale; nothing for another's.
+    // Where a surface of the program lies on the screen, and how many screen
+    // pixels one surface-local unit is; nothing for another program's surface.
     struct Placed {
         gdi::Rect place;
-        int scale = 1;
+        double factor = 1;
     };
     using Locate = std::function<std::optional<Placed>(wl_surface*)>;
 
@@ -40,6 +41,12 @@ public:
     POINT position() const;
     // The saver's surfaces are up: a keyboard that comes from now on is new.
     void started() { started_ = true; }
+
+    // Told of the surface the keyboard comes to.
+    std::function<void(wl_surface*)> onKeyboardFocus;
+    // Told of a press of the left button on a surface, at a point of the
+    // screen, with its serial; true when it takes the press (a window's move).
+    std::function<bool(wl_surface*, std::uint32_t, int, int)> onPress;
     // The program moved the pointer (SetCursorPos): Wayland lets no client
     // move it, so only the position the platform knows changes.
     void warped(int x, int y);
@@ -50,7 +57,7 @@ private:
     void capabilities(std::uint32_t capabilities);
     void key(std::uint32_t evdev, bool down);
     // The keyboard came to the program's surfaces, with these keys held.
-    void entered(wl_array* keys);
+    void entered(wl_surface* surface, wl_array* keys);
     void pointerAt(wl_surface* surface, wl_fixed_t x, wl_fixed_t y, bool entered);
     void moveTo(int x, int y);
     void push(InputEvent event);
@@ -62,7 +69,8 @@ private:
     WaylandPtr<wl_pointer> pointer_;
     WaylandPtr<wl_keyboard> keyboardDevice_;
     WaylandKeyboard keyboard_;
-    std::optional<Placed> under_;  // the surface the pointer is over
+    std::optional<Placed> under_;  // where the surface the pointer is over lies
+    wl_surface* underSurface_ = nullptr;
     bool pointerKnown_ = false;    // the pointer has been over a surface of the program
     bool started_ = false;
     bool newKeyboard_ = false;     // a keymap came while the saver runs, and no key since

@@ -100,6 +100,16 @@ TEST_F(GermanKeyboard, CtrlTypesTheControlCodeNotTheLetter)
     EXPECT_FALSE(event.alt);
 }
 
+TEST_F(GermanKeyboard, AltAloneTypesTheLetterWithTheSystemKey)
+{
+    hold({"Mod1"});
+    display::InputEvent event = press(KEY_O);
+    EXPECT_EQ(event.vk, 'O');
+    EXPECT_EQ(event.ch, 'o');
+    EXPECT_TRUE(event.alt);
+    EXPECT_FALSE(event.ctrl);
+}
+
 TEST_F(GermanKeyboard, ADeadKeyTypesNothingAndJoinsTheNextLetter)
 {
     // The key left of 1 is the dead circumflex on a German keyboard.
