@@ -119,6 +119,9 @@ WaylandSeat::WaylandSeat(WaylandConnection& connection, int width, int height, L
 
 void WaylandSeat::key(std::uint32_t evdev, bool down)
 {
+    // A key that a new keyboard entered with may still come as a press of its own: it is one press.
+    if (enteredWith_.erase(evdev) && down)
+        return;
     if (std::optional<InputEvent> event = keyboard_.key(evdev, down, WaylandKeyboard::Clock::now()))
         push(*event);
 }
@@ -133,8 +136,10 @@ void WaylandSeat::entered(wl_surface* surface, wl_array* keys)
     if (!std::exchange(newKeyboard_, false))
         return;
     const auto* held = static_cast<const std::uint32_t*>(keys->data);
-    for (std::size_t i = 0; i < keys->size / sizeof(std::uint32_t); ++i)
+    for (std::size_t i = 0; i < keys->size / sizeof(std::uint32_t); ++i) {
         key(held[i], true);
+        enteredWith_.insert(held[i]);
+    }
 }
 
 WaylandSeat::~WaylandSeat()

@@ -13,6 +13,7 @@
 #include <deque>
 #include <functional>
 #include <optional>
+#include <set>
 
 namespace display {
 
@@ -74,6 +75,7 @@ private:
     bool pointerKnown_ = false;    // the pointer has been over a surface of the program
     bool started_ = false;
     bool newKeyboard_ = false;     // a keymap came while the saver runs, and no key since
+    std::set<std::uint32_t> enteredWith_;  // keys pressed by a keyboard's entering, not yet released
     int x_ = 0;
     int y_ = 0;
     std::deque<InputEvent> pending_;

@@ -4,6 +4,7 @@
 // tools are not installed.
 #if defined(POCKMARK_HAVE_WAYLAND)
 
+#include "config_session.h"
 #include "password/scramble.h"
 #include "support/program.h"
 #include "support/sway_session.h"
@@ -47,6 +48,34 @@ Census Count(const gdi::Surface& shot)
             ++(pixel == kBackground ? census.background : pixel == kBlack ? census.black : census.other);
         }
     return census;
+}
+
+// The smallest rectangle holding every pixel that is not the background.
+gdi::Rect Drawn(const gdi::Surface& shot)
+{
+    gdi::Rect drawn;
+    for (int y = 0; y < shot.height(); ++y)
+        for (int x = 0; x < shot.width(); ++x)
+            if (shot.pixel(x, y) != kBackground) {
+                gdi::Rect pixel{x, y, x + 1, y + 1};
+                drawn = drawn.empty() ? pixel : drawn.united(pixel);
+            }
+    return drawn;
+}
+
+// The rows where an active caption shows: navy across most of a dialog (an
+// active frame's sides are navy too, a pixel or two in each row).
+std::vector<int> CaptionRows(const gdi::Surface& shot)
+{
+    std::vector<int> rows;
+    for (int y = 0; y < shot.height(); ++y) {
+        int navy = 0;
+        for (int x = 0; x < shot.width(); ++x)
+            navy += shot.pixel(x, y) == gdi::MakePixel(0, 0, 128);
+        if (navy >= 60)
+            rows.push_back(y);
+    }
+    return rows;
 }
 
 class WaylandSaver : public ::testing::Test {
@@ -281,6 +310,45 @@ TEST_F(WaylandSaver, ProtectedItHoldsTheSeatUntilTheRightPassword)
     EXPECT_EQ(program_.wait(pid, 5000), std::optional<int>(0));
     EXPECT_FALSE(fs::exists(bound)) << "the compositor's binding ran while the saver held the seat";
     EXPECT_EQ(program_.readFile("run1/stderr.txt"), "");
+}
+
+TEST_F(WaylandSaver, ConfigurationOpensWindowsOfTheirOwnAndTheFocusComesBack)
+{
+    startSway(1);
+    ASSERT_FALSE(HasFatalFailure());
+    program_.ini("[ScreenSaver.Pockmark]\nPWProtected=1\n");
+    int pid = program_.start("/c", "");
+    // A window of about the dialog's size, not a tile of the whole output, with its caption active.
+    std::optional<gdi::Surface> configure =
+        shotUntil("", [](const gdi::Surface& shot) { return !CaptionRows(shot).empty(); });
+    ASSERT_TRUE(configure) << "the configuration dialog did not show";
+    gdi::Rect dialog = Drawn(*configure);
+    EXPECT_GT(dialog.width(), 100);
+    EXPECT_LT(dialog.width(), 400);
+    EXPECT_LT(dialog.height(), 400);
+    std::vector<int> firstCaption = CaptionRows(*configure);
+
+    // "Set Password...": its dialog opens above, lower down and active; the first one is active no more.
+    for (const char* key : {"Tab", "Tab", "Tab", "space"})
+        ASSERT_EQ(type({"-k", key}), 0);
+    std::optional<gdi::Surface> change = shotUntil("", [&](const gdi::Surface& shot) {
+        std::vector<int> rows = CaptionRows(shot);
+        return !rows.empty() && rows.front() > firstCaption.front();
+    });
+    ASSERT_TRUE(change) << "the change-password dialog did not open above";
+
+    // The new password twice and Return: the dialog closes, and the focus is
+    // back in the first one, which Escape ends.
+    ASSERT_EQ(type({"pq"}), 0);
+    ASSERT_EQ(type({"-k", "Tab"}), 0);
+    ASSERT_EQ(type({"pq"}), 0);
+    ASSERT_EQ(type({"-k", "Return"}), 0);
+    ASSERT_TRUE(shotUntil("", [&](const gdi::Surface& shot) { return CaptionRows(shot) == firstCaption; }))
+        << "the first dialog did not become active again";
+    ASSERT_EQ(type({"-k", "Escape"}), 0);
+    ASSERT_EQ(program_.wait(pid, 5000), std::optional<int>(1)) << "the configuration dialog did not end";
+    std::string ini = program_.readFile("windows/control.ini");
+    EXPECT_NE(ini.find("Password=" + StoredForm("pq") + "\n"), std::string::npos) << ini;
 }
 
 }  // namespace
