@@ -1,6 +1,7 @@
 # The Wayland protocols the display speaks, as C code that wayland-scanner
 # makes from their XML: xdg-shell and xdg-output from wayland-protocols, the
-# wlroots ones from the project's own definitions in platform/display/protocols.
+# wlroots ones and the virtual keyboard from the project's own definitions in
+# platform/display/protocols (the virtual devices are the tests' only).
 set(wayland_generated ${CMAKE_BINARY_DIR}/generated/wayland)
 set(wayland_protocol_files
     ${WAYLAND_PROTOCOLS_DIR}/stable/xdg-shell/xdg-shell.xml
@@ -8,7 +9,8 @@ set(wayland_protocol_files
     ${CMAKE_SOURCE_DIR}/platform/display/protocols/wlr-layer-shell-unstable-v1.xml
     ${CMAKE_SOURCE_DIR}/platform/display/protocols/wlr-screencopy-unstable-v1.xml
     ${CMAKE_SOURCE_DIR}/platform/display/protocols/wlr-input-inhibitor-unstable-v1.xml
-    ${CMAKE_SOURCE_DIR}/platform/display/protocols/wlr-virtual-pointer-unstable-v1.xml)
+    ${CMAKE_SOURCE_DIR}/platform/display/protocols/wlr-virtual-pointer-unstable-v1.xml
+    ${CMAKE_SOURCE_DIR}/platform/display/protocols/virtual-keyboard-unstable-v1.xml)
 set(wayland_protocol_sources)
 foreach(xml ${wayland_protocol_files})
     get_filename_component(name ${xml} NAME_WE)

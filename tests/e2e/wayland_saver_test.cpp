@@ -195,15 +195,15 @@ TEST_F(WaylandSaver, AWipeRestoresTheBackgroundExactly)
 
 struct Dismissal {
     const char* label;
-    std::function<bool(const SwaySession&, TestPointer&)> act;
+    std::function<bool(const SwaySession&, TestInput&)> act;
 };
 
 void PrintTo(const Dismissal& d, std::ostream* out) { *out << d.label; }
 
 const Dismissal kDismissals[] = {
-    {"Key", [](const SwaySession& s, TestPointer&) { return s.run({"wtype", "-k", "Return"}) == 0; }},
-    {"Button", [](const SwaySession&, TestPointer& p) { return p.send("press left") && p.send("release left"); }},
-    {"FirstRealTravel", [](const SwaySession&, TestPointer& p) { return p.send("move 20 20"); }},
+    {"Key", [](const SwaySession& s, TestInput&) { return s.run({"wtype", "-k", "Return"}) == 0; }},
+    {"Button", [](const SwaySession&, TestInput& p) { return p.send("press left") && p.send("release left"); }},
+    {"FirstRealTravel", [](const SwaySession&, TestInput& p) { return p.send("move 20 20"); }},
 };
 
 class WaylandDismissal : public WaylandSaver, public ::testing::WithParamInterface<Dismissal> {};
@@ -213,7 +213,7 @@ TEST_P(WaylandDismissal, EndsTheSaverWithZero)
     startSway(1);
     ASSERT_FALSE(HasFatalFailure());
     program_.ini("[ScreenSaver.Pockmark]\nSound=0\n");
-    TestPointer pointer(*session_);
+    TestInput pointer(*session_);
     ASSERT_TRUE(pointer.send("move 100 100"));
     int pid = startSaver();
     // A jiggle of a pixel, less than travel: the compositor has put the pointer on the saver's surface.
@@ -349,6 +349,54 @@ TEST_F(WaylandSaver, ConfigurationOpensWindowsOfTheirOwnAndTheFocusComesBack)
     ASSERT_EQ(program_.wait(pid, 5000), std::optional<int>(1)) << "the configuration dialog did not end";
     std::string ini = program_.readFile("windows/control.ini");
     EXPECT_NE(ini.find("Password=" + StoredForm("pq") + "\n"), std::string::npos) << ini;
+}
+
+// On a German keyboard, through the compositor: "a", then AltGr with Q and
+// E, which type @ and the euro sign; Tab, Return, Escape and Space by their codes.
+const std::vector<std::string> kGermanPassword{"key 30", "hold Mod5", "key 16", "key 18", "hold"};
+constexpr char kTab[] = "key 15";
+constexpr char kReturn[] = "key 28";
+constexpr char kEscape[] = "key 1";
+constexpr char kSpace[] = "key 57";
+
+TEST_F(WaylandSaver, AnAltGrPasswordSetInTheDialogUnlocksAtThePrompt)
+{
+    startSway(1);
+    ASSERT_FALSE(HasFatalFailure());
+    program_.ini("[ScreenSaver.Pockmark]\nPWProtected=1\nSound=0\n");
+    TestInput input(*session_);
+    ASSERT_TRUE(input.send("layout de"));
+    auto send = [&](const std::vector<std::string>& lines) {
+        for (const std::string& line : lines)
+            ASSERT_TRUE(input.send(line)) << line;
+    };
+
+    int configure = program_.start("/c", "");
+    std::optional<gdi::Surface> first =
+        shotUntil("", [](const gdi::Surface& shot) { return !CaptionRows(shot).empty(); });
+    ASSERT_TRUE(first) << "the configuration dialog did not show";
+    std::vector<int> firstCaption = CaptionRows(*first);
+    send({kTab, kTab, kTab, kSpace});  // "Set Password..."
+    ASSERT_TRUE(shotUntil("", [&](const gdi::Surface& shot) {
+        std::vector<int> rows = CaptionRows(shot);
+        return !rows.empty() && rows.front() > firstCaption.front();
+    })) << "the change-password dialog did not open";
+    send(kGermanPassword);
+    send({kTab});
+    send(kGermanPassword);
+    send({kReturn});
+    ASSERT_TRUE(shotUntil("", [&](const gdi::Surface& shot) { return CaptionRows(shot) == firstCaption; }));
+    send({kEscape});
+    ASSERT_EQ(program_.wait(configure, 5000), std::optional<int>(1));
+    std::string ini = program_.readFile("windows/control.ini");
+    ASSERT_NE(ini.find("Password=" + StoredForm("a@\x80") + "\n"), std::string::npos) << ini;
+
+    int saver = startSaver();
+    send({kSpace});
+    ASSERT_TRUE(captionShows());
+    send(kGermanPassword);
+    send({kReturn});
+    EXPECT_EQ(program_.wait(saver, 5000), std::optional<int>(0)) << "the password typed with AltGr did not unlock";
 }
 
 }  // namespace

@@ -2,8 +2,8 @@
 
 #include "display/png.h"
 
-#ifndef POCKMARK_TEST_POINTER
-#define POCKMARK_TEST_POINTER "pockmark-test-pointer"
+#ifndef POCKMARK_TEST_INPUT
+#define POCKMARK_TEST_INPUT "pockmark-test-input"
 #endif
 
 #include <fcntl.h>
@@ -258,20 +258,20 @@ bool SwaySession::showsBackground(gdi::Pixel background) const
            shot->pixel(shot->width() - 1, shot->height() - 1) == background;
 }
 
-TestPointer::TestPointer(const SwaySession& session)
+TestInput::TestInput(const SwaySession& session)
 {
     int in[2];
     int out[2];
     if (pipe2(in, O_CLOEXEC) != 0 || pipe2(out, O_CLOEXEC) != 0)
         return;
-    pid_ = Spawn({POCKMARK_TEST_POINTER}, session.environment(), out[1], in[0]);
+    pid_ = Spawn({POCKMARK_TEST_INPUT}, session.environment(), out[1], in[0]);
     close(in[0]);
     close(out[1]);
     to_ = in[1];
     from_ = out[0];
 }
 
-TestPointer::~TestPointer()
+TestInput::~TestInput()
 {
     if (to_ >= 0)
         close(to_);
@@ -281,7 +281,7 @@ TestPointer::~TestPointer()
         close(from_);
 }
 
-bool TestPointer::send(const std::string& line)
+bool TestInput::send(const std::string& line)
 {
     std::string text = line + "\n";
     if (to_ < 0 || write(to_, text.data(), text.size()) != static_cast<ssize_t>(text.size()))

@@ -55,15 +55,15 @@ private:
     std::string failure_;
 };
 
-// The tests' own virtual pointer (tests/wayland_pointer), kept while it lives.
-class TestPointer {
+// The tests' own virtual pointer and keyboard (tests/wayland_input), kept while it lives.
+class TestInput {
 public:
-    explicit TestPointer(const SwaySession& session);
-    ~TestPointer();
-    TestPointer(const TestPointer&) = delete;
-    TestPointer& operator=(const TestPointer&) = delete;
+    explicit TestInput(const SwaySession& session);
+    ~TestInput();
+    TestInput(const TestInput&) = delete;
+    TestInput& operator=(const TestInput&) = delete;
 
-    // "move DX DY", "press left", "release left", ...: true once the compositor took it.
+    // "move DX DY", "press left", "layout de", "hold Mod5", "key 16", ...: true once the compositor took it.
     bool send(const std::string& line);
 
 private:
