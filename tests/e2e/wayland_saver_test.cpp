@@ -328,6 +328,18 @@ TEST_F(WaylandSaver, ConfigurationOpensWindowsOfTheirOwnAndTheFocusComesBack)
     EXPECT_LT(dialog.height(), 400);
     std::vector<int> firstCaption = CaptionRows(*configure);
 
+    // A drag on the caption moves the window through the compositor.
+    TestInput input(*session_);
+    int captionX = (dialog.left + dialog.right) / 2;
+    int captionY = dialog.top + 8;
+    for (const std::string& line : {std::string("move -5000 -5000"),
+                                    "move " + std::to_string(captionX) + " " + std::to_string(captionY), std::string("press left"),
+                                    std::string("move 200 0"), std::string("move 100 0"), std::string("release left")})
+        ASSERT_TRUE(input.send(line)) << line;
+    std::optional<gdi::Surface> moved =
+        shotUntil("", [&](const gdi::Surface& shot) { return Drawn(shot) == dialog.translated(300, 0); });
+    EXPECT_TRUE(moved) << "the drag on the caption did not move the window";
+
     // "Set Password...": its dialog opens above, lower down and active; the first one is active no more.
     for (const char* key : {"Tab", "Tab", "Tab", "space"})
         ASSERT_EQ(type({"-k", key}), 0);
