@@ -58,20 +58,9 @@ std::optional<gdi::Surface> CopyOutputs(WaylandConnection& connection, const Scr
                                         std::string& error)
 {
     gdi::Surface desktop(layout.width(), layout.height());
-    for (const auto& output : connection.outputs()) {
-        if (!output->described())
-            continue;
-        std::optional<gdi::Surface> picture = CaptureOutput(connection, *output, error);
-        if (!picture)
+    for (const auto& output : connection.outputs())
+        if (output->described() && !CaptureOutput(connection, *output, desktop, layout.place(output->place()), error))
             return std::nullopt;
-        gdi::Rect place = layout.place(output->place());
-        gdi::Rect common = place.intersected(desktop.bounds())
-                               .intersected(gdi::Rect{0, 0, picture->width(), picture->height()}.translated(
-                                   place.left, place.top));
-        for (int y = common.top; y < common.bottom; ++y)
-            std::copy(picture->row(y - place.top) + (common.left - place.left),
-                      picture->row(y - place.top) + (common.right - place.left), desktop.row(y) + common.left);
-    }
     return desktop;
 }
 

@@ -5,7 +5,10 @@
 #include "wayland_connection.h"
 #include "wayland_shm.h"
 
+#include <algorithm>
 #include <chrono>
+#include <cstring>
+#include <optional>
 
 namespace display {
 
@@ -75,31 +78,34 @@ bool CaptureFormatKnown(std::uint32_t format)
 void ConvertCapturedRow(const std::uint8_t* row, std::uint32_t format, int width, gdi::Pixel* out)
 {
     // wl_shm formats name the channels of a little-endian word from its top down.
-    for (int x = 0; x < width; ++x) {
-        switch (format) {
-        case WL_SHM_FORMAT_XRGB8888:
-        case WL_SHM_FORMAT_ARGB8888:  // bytes B G R X
-            out[x] = gdi::MakePixel(row[4 * x + 2], row[4 * x + 1], row[4 * x]);
-            break;
-        case WL_SHM_FORMAT_XBGR8888:
-        case WL_SHM_FORMAT_ABGR8888:  // bytes R G B X
+    switch (format) {
+    case WL_SHM_FORMAT_XRGB8888:
+    case WL_SHM_FORMAT_ARGB8888:  // bytes B G R X: the screen's own word, less its top byte
+        std::memcpy(out, row, static_cast<std::size_t>(width) * 4);
+        for (int x = 0; x < width; ++x)
+            out[x] &= 0xFFFFFFu;
+        break;
+    case WL_SHM_FORMAT_XBGR8888:
+    case WL_SHM_FORMAT_ABGR8888:  // bytes R G B X
+        for (int x = 0; x < width; ++x)
             out[x] = gdi::MakePixel(row[4 * x], row[4 * x + 1], row[4 * x + 2]);
-            break;
-        case WL_SHM_FORMAT_RGB888:  // bytes B G R
+        break;
+    case WL_SHM_FORMAT_RGB888:  // bytes B G R
+        for (int x = 0; x < width; ++x)
             out[x] = gdi::MakePixel(row[3 * x + 2], row[3 * x + 1], row[3 * x]);
-            break;
-        case WL_SHM_FORMAT_BGR888:  // bytes R G B
+        break;
+    case WL_SHM_FORMAT_BGR888:  // bytes R G B
+        for (int x = 0; x < width; ++x)
             out[x] = gdi::MakePixel(row[3 * x], row[3 * x + 1], row[3 * x + 2]);
-            break;
-        default:  // not a known format: black
-            out[x] = 0;
-            break;
-        }
+        break;
+    default:  // not a known format: black
+        std::fill(out, out + width, gdi::Pixel{0});
+        break;
     }
 }
 
-std::optional<gdi::Surface> CaptureOutput(WaylandConnection& connection, const WaylandOutput& output,
-                                          std::string& error)
+bool CaptureOutput(WaylandConnection& connection, const WaylandOutput& output, gdi::Surface& screen,
+                   const gdi::Rect& place, std::string& error)
 {
     Capture capture;
     WaylandPtr<zwlr_screencopy_frame_v1> frame(
@@ -108,40 +114,45 @@ std::optional<gdi::Surface> CaptureOutput(WaylandConnection& connection, const W
     // The buffer kinds are offered at once (before version 3 without an end mark).
     if (!connection.roundtrip()) {
         error = "the Wayland compositor closed the connection";
-        return std::nullopt;
+        return false;
     }
     if (!capture.format) {
         error = "the compositor offers the screen copy in no format the saver reads";
-        return std::nullopt;
+        return false;
     }
     std::unique_ptr<ShmBuffer> buffer =
         ShmBuffer::Make(connection.shm(), capture.width, capture.height, capture.stride, *capture.format, error);
     if (!buffer)
-        return std::nullopt;
+        return false;
     zwlr_screencopy_frame_v1_copy(frame.get(), buffer->buffer());
     auto giveUp = std::chrono::steady_clock::now() + kCaptureTimeout;
     while (!capture.ready && !capture.failed) {
         auto left = std::chrono::duration_cast<std::chrono::milliseconds>(giveUp - std::chrono::steady_clock::now());
         if (left.count() <= 0) {
             error = "the compositor did not copy the screen within " + std::to_string(kCaptureTimeout.count()) + " ms";
-            return std::nullopt;
+            return false;
         }
         if (!connection.dispatch(static_cast<int>(left.count()))) {
             error = "the Wayland compositor closed the connection";
-            return std::nullopt;
+            return false;
         }
     }
     if (capture.failed) {
         error = "the compositor refused to copy the screen";
-        return std::nullopt;
+        return false;
     }
-    gdi::Surface picture(capture.width, capture.height);
-    for (int y = 0; y < capture.height; ++y) {
-        int from = capture.yInverted ? capture.height - 1 - y : y;
-        ConvertCapturedRow(buffer->bytes() + static_cast<std::size_t>(from) * capture.stride, *capture.format,
-                           capture.width, picture.row(y));
+    // Rows the right way up, each straight into its place on the screen.
+    gdi::Rect common = place.intersected(screen.bounds())
+                           .intersected(gdi::Rect{0, 0, capture.width, capture.height}.translated(place.left, place.top));
+    int bytesPerPixel = *capture.format == WL_SHM_FORMAT_RGB888 || *capture.format == WL_SHM_FORMAT_BGR888 ? 3 : 4;
+    for (int y = common.top; y < common.bottom; ++y) {
+        int row = y - place.top;
+        int from = capture.yInverted ? capture.height - 1 - row : row;
+        const std::uint8_t* bytes = buffer->bytes() + static_cast<std::size_t>(from) * capture.stride +
+                                    static_cast<std::size_t>(common.left - place.left) * bytesPerPixel;
+        ConvertCapturedRow(bytes, *capture.format, common.width(), screen.row(y) + common.left);
     }
-    return picture;
+    return true;
 }
 
 }  // namespace display

@@ -6,7 +6,6 @@
 #include "../gdi/surface.h"
 
 #include <cstdint>
-#include <optional>
 #include <string>
 
 namespace display {
@@ -19,9 +18,10 @@ bool CaptureFormatKnown(std::uint32_t format);
 // One row of a screen copy in a known format as the screen's pixels.
 void ConvertCapturedRow(const std::uint8_t* row, std::uint32_t format, int width, gdi::Pixel* out);
 
-// What the output shows now, in its device pixels (the right way up whatever
-// the compositor's buffer was); nothing, with the reason, when it cannot be had.
-std::optional<gdi::Surface> CaptureOutput(WaylandConnection& connection, const WaylandOutput& output,
-                                          std::string& error);
+// Copies what the output shows now, in its device pixels and the right way
+// up whatever the compositor's buffer was, into place on the screen (clipped
+// to it); false, with the reason, when it cannot be had.
+bool CaptureOutput(WaylandConnection& connection, const WaylandOutput& output, gdi::Surface& screen,
+                   const gdi::Rect& place, std::string& error);
 
 }  // namespace display

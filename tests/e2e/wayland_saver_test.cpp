@@ -50,13 +50,14 @@ Census Count(const gdi::Surface& shot)
     return census;
 }
 
-// The smallest rectangle holding every pixel that is not the background.
-gdi::Rect Drawn(const gdi::Surface& shot)
+// The smallest rectangle holding every pixel that differs from what the
+// desktop showed before (the background, and the compositor's pointer).
+gdi::Rect Drawn(const gdi::Surface& shot, const gdi::Surface& before)
 {
     gdi::Rect drawn;
     for (int y = 0; y < shot.height(); ++y)
         for (int x = 0; x < shot.width(); ++x)
-            if (shot.pixel(x, y) != kBackground) {
+            if (shot.pixel(x, y) != before.pixel(x, y)) {
                 gdi::Rect pixel{x, y, x + 1, y + 1};
                 drawn = drawn.empty() ? pixel : drawn.united(pixel);
             }
@@ -76,6 +77,17 @@ std::vector<int> CaptionRows(const gdi::Surface& shot)
             rows.push_back(y);
     }
     return rows;
+}
+
+// The leftmost column of an active caption or frame (navy); -1 for none.
+int NavyLeft(const gdi::Surface& shot)
+{
+    int left = -1;
+    for (int y = 0; y < shot.height(); ++y)
+        for (int x = 0; x < shot.width() && (left < 0 || x < left); ++x)
+            if (shot.pixel(x, y) == gdi::MakePixel(0, 0, 128))
+                left = x;
+    return left;
 }
 
 class WaylandSaver : public ::testing::Test {
@@ -317,28 +329,54 @@ TEST_F(WaylandSaver, ConfigurationOpensWindowsOfTheirOwnAndTheFocusComesBack)
     startSway(1);
     ASSERT_FALSE(HasFatalFailure());
     program_.ini("[ScreenSaver.Pockmark]\nPWProtected=1\n");
+    // The seat has a pointer before the program starts, as a person's has.
+    TestInput input(*session_);
+    ASSERT_TRUE(input.send("move -5000 -5000"));
+    std::optional<gdi::Surface> desktop = session_->screenshot();
+    ASSERT_TRUE(desktop);
     int pid = program_.start("/c", "");
-    // A window of about the dialog's size, not a tile of the whole output, with its caption active.
-    std::optional<gdi::Surface> configure =
-        shotUntil("", [](const gdi::Surface& shot) { return !CaptionRows(shot).empty(); });
+    // A window of about the dialog's size, not a tile of the whole output, with
+    // its caption active, once the compositor has placed it for good (two
+    // screenshots alike).
+    std::optional<gdi::Surface> before;
+    std::optional<gdi::Surface> configure = shotUntil("", [&](const gdi::Surface& shot) {
+        bool settled = !CaptionRows(shot).empty() && before && shot == *before;
+        before = shot;
+        return settled;
+    });
     ASSERT_TRUE(configure) << "the configuration dialog did not show";
-    gdi::Rect dialog = Drawn(*configure);
+    gdi::Rect dialog = Drawn(*configure, *desktop);
     EXPECT_GT(dialog.width(), 100);
     EXPECT_LT(dialog.width(), 400);
     EXPECT_LT(dialog.height(), 400);
     std::vector<int> firstCaption = CaptionRows(*configure);
 
-    // A drag on the caption moves the window through the compositor.
-    TestInput input(*session_);
+    // A drag on the caption moves the window through the compositor: the
+    // pointer goes on until the window follows it (the program hands the
+    // press over as soon as it hears of it, and the window follows from then).
     int captionX = (dialog.left + dialog.right) / 2;
     int captionY = dialog.top + 8;
-    for (const std::string& line : {std::string("move -5000 -5000"),
-                                    "move " + std::to_string(captionX) + " " + std::to_string(captionY), std::string("press left"),
-                                    std::string("move 200 0"), std::string("move 100 0"), std::string("release left")})
-        ASSERT_TRUE(input.send(line)) << line;
-    std::optional<gdi::Surface> moved =
-        shotUntil("", [&](const gdi::Surface& shot) { return Drawn(shot) == dialog.translated(300, 0); });
-    EXPECT_TRUE(moved) << "the drag on the caption did not move the window";
+    ASSERT_TRUE(input.send("move " + std::to_string(captionX) + " " + std::to_string(captionY)));
+    ASSERT_TRUE(input.send("press left"));
+    int dragged = 0;
+    for (auto giveUp = Clock::now() + std::chrono::seconds(10); Clock::now() < giveUp;) {
+        ASSERT_TRUE(input.send("move 10 0"));
+        dragged += 10;
+        std::optional<gdi::Surface> now = session_->screenshot();
+        if (now && NavyLeft(*now) > NavyLeft(*configure))
+            break;
+    }
+    ASSERT_TRUE(input.send("release left"));
+    ASSERT_TRUE(input.send("move -5000 -5000"));
+    std::optional<gdi::Surface> moved = shotUntil(
+        "",
+        [&](const gdi::Surface& shot) {
+            gdi::Rect now = Drawn(shot, *desktop);
+            return now.left > dialog.left && now.left <= dialog.left + dragged &&
+                   now == dialog.translated(now.left - dialog.left, 0);
+        },
+        std::chrono::seconds(5));
+    EXPECT_TRUE(moved) << "the drag on the caption did not move the window to the right, whole";
 
     // "Set Password...": its dialog opens above, lower down and active; the first one is active no more.
     for (const char* key : {"Tab", "Tab", "Tab", "space"})
