@@ -117,8 +117,7 @@ public:
     std::optional<InputEvent> wait(std::optional<DWORD> deadline) override;
 
     void warpCursor(int x, int y) override { seat_.warped(x, y); }
-    // The pointer stays hidden over the saver's surfaces, which is all it shows.
-    void showCursor(bool) override {}
+    void showCursor(bool shown) override { seat_.showPointer(shown); }
     void grabInput(bool grab) override
     {
         if (!lost_)

@@ -41,16 +41,18 @@ std::string ReadKeymap(int fd, std::uint32_t size)
 }  // namespace
 
 const wl_pointer_listener WaylandSeat::kPointerListener{
-    // enter: the pointer is hidden over the program's surfaces, and is where it entered
+    // enter: the pointer takes its shape over the program's surfaces, and is where it entered
     [](void* data, wl_pointer* pointer, std::uint32_t serial, wl_surface* surface, wl_fixed_t x, wl_fixed_t y) {
-        wl_pointer_set_cursor(pointer, serial, nullptr, 0, 0);
-        static_cast<WaylandSeat*>(data)->pointerAt(surface, x, y, true);
+        auto* self = static_cast<WaylandSeat*>(data);
+        self->shape_.entered(pointer, serial);
+        self->pointerAt(surface, x, y, true);
     },
     // leave
     [](void* data, wl_pointer*, std::uint32_t, wl_surface*) {
         auto* self = static_cast<WaylandSeat*>(data);
         self->under_.reset();
         self->underSurface_ = nullptr;
+        self->shape_.left();
     },
     // motion
     [](void* data, wl_pointer*, std::uint32_t, wl_fixed_t x, wl_fixed_t y) {
@@ -111,7 +113,7 @@ const wl_keyboard_listener WaylandSeat::kKeyboardListener{
 
 WaylandSeat::WaylandSeat(WaylandConnection& connection, int width, int height, Locate locate)
     : connection_(connection), width_(std::max(width, 1)), height_(std::max(height, 1)), locate_(std::move(locate)),
-      x_(width_ / 2), y_(height_ / 2)
+      shape_(connection.compositor(), connection.shm()), x_(width_ / 2), y_(height_ / 2)
 {
     connection_.onSeatCapabilities = [this](std::uint32_t capabilities) { this->capabilities(capabilities); };
     capabilities(connection_.seatCapabilities());
@@ -157,6 +159,7 @@ void WaylandSeat::capabilities(std::uint32_t capabilities)
         pointer_.reset(wl_seat_get_pointer(connection_.seat()));
         wl_pointer_add_listener(pointer_.get(), &kPointerListener, this);
     } else if (!pointer) {
+        shape_.left();
         pointer_.reset();
         under_.reset();
     }

@@ -1,12 +1,13 @@
 // The seat's keyboard and pointer, as the platform's input events. Pointer
 // positions are in the saver's screen: the position of the surface under the
-// pointer plus the surface-local point in device pixels. The pointer is
-// hidden over every surface of the program on every enter.
+// pointer plus the surface-local point in device pixels. The pointer's shape
+// is set on every enter (see wayland_pointer_shape.h).
 #pragma once
 
 #include "backend.h"
 #include "wayland_connection.h"
 #include "wayland_keyboard.h"
+#include "wayland_pointer_shape.h"
 
 #include <wayland-client.h>
 
@@ -40,6 +41,8 @@ public:
     std::optional<WaylandKeyboard::Clock::time_point> nextRepeat() const { return keyboard_.nextRepeat(); }
 
     POINT position() const;
+    // Whether the pointer's shape shows over the program's surfaces.
+    void showPointer(bool shown) { shape_.show(shown); }
     // The saver's surfaces are up: a keyboard that comes from now on is new.
     void started() { started_ = true; }
 
@@ -70,6 +73,7 @@ private:
     WaylandPtr<wl_pointer> pointer_;
     WaylandPtr<wl_keyboard> keyboardDevice_;
     WaylandKeyboard keyboard_;
+    WaylandPointerShape shape_;
     std::optional<Placed> under_;  // where the surface the pointer is over lies
     wl_surface* underSurface_ = nullptr;
     bool pointerKnown_ = false;    // the pointer has been over a surface of the program
