@@ -17,6 +17,9 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <regex>
+#include <set>
+#include <sstream>
 #include <thread>
 
 namespace {
@@ -237,6 +240,38 @@ TEST_P(WaylandDismissal, EndsTheSaverWithZero)
 
 INSTANTIATE_TEST_SUITE_P(Ways, WaylandDismissal, ::testing::ValuesIn(kDismissals),
                          [](const auto& info) { return std::string(info.param.label); });
+
+TEST_F(WaylandSaver, ThePointerIsHiddenOnEnteringAndMovesOnTheSecondOutput)
+{
+    startSway(2);
+    ASSERT_FALSE(HasFatalFailure());
+    program_.ini("[ScreenSaver.Pockmark]\nSound=0\n");
+    // The protocol as the program speaks it: each enter, and the shape it then sets.
+    program_.env("WAYLAND_DEBUG", "client");
+    TestInput input(*session_);
+    ASSERT_TRUE(input.send("move -5000 -5000"));
+    ASSERT_TRUE(input.send("move 1500 300"));  // on the second output
+    int pid = startSaver();
+    ASSERT_TRUE(input.send("move 1 0"));
+    ASSERT_TRUE(Running(pid)) << "a jiggle ended the saver";
+    // Travel there ends it: the surface over the second output takes the pointer.
+    ASSERT_TRUE(input.send("move 20 20"));
+    ASSERT_EQ(program_.wait(pid, 5000), std::optional<int>(0));
+    std::istringstream log(program_.readFile("run1/stderr.txt"));
+    // The pointer shows itself on the saver's surface over the second output
+    // at its start, or at the jiggle where the compositor looks again only then.
+    std::vector<std::string> sequence;  // "enter" and the shape set, in order
+    for (std::string line; std::getline(log, line);) {
+        std::smatch enter;
+        if (std::regex_search(line, enter, std::regex(R"(wl_pointer@\d+\.enter\(\d+, wl_surface@\d+, 22[01]\.)")))
+            sequence.push_back("enter on the second output");
+        else if (line.find("wl_pointer@") != std::string::npos && line.find(".enter(") != std::string::npos)
+            sequence.push_back("enter elsewhere: " + line);
+        else if (line.find("set_cursor(") != std::string::npos)
+            sequence.push_back(line.find(", nil, 0, 0)") != std::string::npos ? "hidden" : "shown: " + line);
+    }
+    EXPECT_EQ(sequence, (std::vector<std::string>{"enter on the second output", "hidden"}));
+}
 
 TEST_F(WaylandSaver, AnOutputAddedWhileItRunsIsCovered)
 {
