@@ -87,6 +87,14 @@ bool UseWayland(const Options& options)
            display::WaylandAnswers();
 }
 
+// The display going away ends the program; the backend has let go of the input already.
+void DisplayLost()
+{
+    kernel::relay::Close();
+    std::fflush(nullptr);
+    std::_Exit(1);
+}
+
 void TimedOut(DWORD limitMs)
 {
     std::fprintf(stderr, "%s\n", display::TimeoutMessage(limitMs).c_str());
@@ -168,11 +176,7 @@ bool Start(const PLATFORMMODULE& module, const Options& options, std::string& er
             return false;
         settings.desktopPath = options.desktopPath;
         settings.wholeScreen = options.wholeScreen;
-        settings.onLost = [] {
-            kernel::relay::Close();
-            std::fflush(nullptr);
-            std::_Exit(1);
-        };
+        settings.onLost = DisplayLost;
         std::string reason;
         g_backend = display::OpenWaylandBackend(std::move(settings), reason);
         if (!g_backend) {
@@ -192,12 +196,7 @@ bool Start(const PLATFORMMODULE& module, const Options& options, std::string& er
             return false;
         settings.desktopPath = options.desktopPath;
         settings.wholeScreen = options.wholeScreen;
-        // The display going away ends the program; the backend has let go of the input already.
-        settings.onLost = [] {
-            kernel::relay::Close();
-            std::fflush(nullptr);
-            std::_Exit(1);
-        };
+        settings.onLost = DisplayLost;
         std::string reason;
         g_backend = display::OpenSdlBackend(std::move(settings), reason);
         if (!g_backend) {
