@@ -4,6 +4,7 @@
 #include "display/headless.h"
 #include "display/input_script.h"
 #include "display/sdl_backend.h"
+#include "display/wayland_backend.h"
 #include "gdi/gdi.h"
 #include "gdi/screen.h"
 #include "kernel/clock.h"
@@ -30,6 +31,8 @@ namespace platform {
 namespace {
 
 std::unique_ptr<display::Backend> g_backend;
+// The display in use is a Wayland compositor's.
+bool g_onWayland = false;
 
 bool ParseNumber(const char* text, DWORD& value)
 {
@@ -76,6 +79,24 @@ bool WaylandWithoutX11()
     return wayland && !IsSet("DISPLAY") && !IsSet("SDL_VIDEODRIVER");
 }
 
+// The display is Wayland when asked for, or by default when a compositor
+// answers; xscreensaver's window stays on X11.
+bool UseWayland(const Options& options)
+{
+    if (options.display == "wayland")
+        return true;
+    return options.display == "sdl" && !options.displayGiven && !IsSet("XSCREENSAVER_WINDOW") &&
+           display::WaylandAnswers();
+}
+
+// The display going away ends the program; the backend has let go of the input already.
+void DisplayLost()
+{
+    kernel::relay::Close();
+    std::fflush(nullptr);
+    std::_Exit(1);
+}
+
 void TimedOut(DWORD limitMs)
 {
     std::fprintf(stderr, "%s\n", display::TimeoutMessage(limitMs).c_str());
@@ -118,8 +139,10 @@ bool OptionsFromEnvironment(Options& options, std::string& error)
         const char* value = std::getenv(name);
         return value ? value : "";
     };
-    if (!text("POCKMARK_DISPLAY").empty())
-        options.display = text("POCKMARK_DISPLAY");
+    if (!text("POCKMARK_DISPLAY").empty()) {
+        options.display = text("POCKMARK_DISPLAY") == "x11" ? "sdl" : text("POCKMARK_DISPLAY");
+        options.displayGiven = true;
+    }
     if (const char* ticks = std::getenv("POCKMARK_TICKS"); ticks && !ParseNumber(ticks, options.ticks)) {
         error = "POCKMARK_TICKS must be a whole number of milliseconds, not \"" + std::string(ticks) + "\"";
         return false;
@@ -149,6 +172,21 @@ bool Start(const PLATFORMMODULE& module, const Options& options, std::string& er
         g_backend = OpenHeadless(options, width, height, error);
         if (!g_backend)
             return false;
+    } else if (UseWayland(options)) {
+        display::SdlSettings settings;
+        if (!display::SdlSettingsFromEnvironment(settings, error))
+            return false;
+        settings.desktopPath = options.desktopPath;
+        settings.wholeScreen = options.wholeScreen;
+        settings.onLost = DisplayLost;
+        std::string reason;
+        g_backend = display::OpenWaylandBackend(std::move(settings), reason);
+        if (!g_backend) {
+            error = "cannot open the Wayland display: " + reason +
+                    "; set POCKMARK_DISPLAY=x11 or POCKMARK_DISPLAY=headless:640x480 to run without it";
+            return false;
+        }
+        g_onWayland = true;
     } else if (options.display == "sdl") {
         if (WaylandWithoutX11()) {
             error = "Pockmark needs an X11 display (XWayland), and this Wayland session has none (DISPLAY is not "
@@ -160,12 +198,7 @@ bool Start(const PLATFORMMODULE& module, const Options& options, std::string& er
             return false;
         settings.desktopPath = options.desktopPath;
         settings.wholeScreen = options.wholeScreen;
-        // The display going away ends the program; the backend has let go of the input already.
-        settings.onLost = [] {
-            kernel::relay::Close();
-            std::fflush(nullptr);
-            std::_Exit(1);
-        };
+        settings.onLost = DisplayLost;
         // A hack draws where xscreensaver tells it: a headless run is no help there.
         const bool hack = settings.foreignWindow.has_value();
         std::string reason;
@@ -177,7 +210,8 @@ bool Start(const PLATFORMMODULE& module, const Options& options, std::string& er
             return false;
         }
     } else {
-        error = "POCKMARK_DISPLAY must be \"sdl\" or \"headless:WIDTHxHEIGHT\", not \"" + options.display + "\"";
+        error = "POCKMARK_DISPLAY must be \"wayland\", \"x11\" (or \"sdl\") or \"headless:WIDTHxHEIGHT\", not \"" +
+                options.display + "\"";
         return false;
     }
     if (!kernel::relay::Open(options.tracePath.c_str(), &error)) {
@@ -210,6 +244,7 @@ void Stop()
     kernel::SetClock(nullptr);
     kernel::SetTickBase(0);
     g_backend.reset();
+    g_onWayland = false;
 }
 
 bool Running() { return g_backend != nullptr; }
@@ -255,11 +290,16 @@ std::string_view X11DisplayOf(std::string_view name)
 // Under xscreensaver every screen runs a copy of its own, each in its own window.
 std::optional<std::string> SaverScope(const platform::Options& options)
 {
+    const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+    std::string scope = std::string(runtime ? runtime : "") + "/";
+    if (platform::g_onWayland) {
+        const char* wayland = std::getenv("WAYLAND_DISPLAY");
+        return scope + "wayland:" + (wayland && *wayland ? wayland : "wayland-0");
+    }
     if (options.display != "sdl")
         return std::nullopt;
-    const char* runtime = std::getenv("XDG_RUNTIME_DIR");
     const char* x11 = std::getenv("DISPLAY");
-    std::string scope = std::string(runtime ? runtime : "") + "/x11" + std::string(X11DisplayOf(x11 ? x11 : ""));
+    scope += "x11" + std::string(X11DisplayOf(x11 ? x11 : ""));
     if (const char* window = std::getenv("XSCREENSAVER_WINDOW"); window && *window)
         scope += std::string("-") + window;
     return scope;

@@ -13,7 +13,8 @@
 namespace platform {
 
 struct Options {
-    std::string display = "sdl";  // POCKMARK_DISPLAY: "sdl" or "headless:WxH"
+    std::string display = "sdl";  // POCKMARK_DISPLAY: "wayland", "x11" (or "sdl") or "headless:WxH"
+    bool displayGiven = false;    // POCKMARK_DISPLAY was set: no Wayland unless it says so
     DWORD ticks = 0;              // POCKMARK_TICKS: GetTickCount at start-up
     std::string tracePath;        // POCKMARK_TRACE
     std::string inputPath;        // POCKMARK_INPUT

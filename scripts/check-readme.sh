@@ -116,6 +116,61 @@ elif literal "Xvfb :99 &"; then
     xvfb=
 fi
 
+# The Wayland walk-through, under a headless sway of its own. Sway refuses to
+# run as root: then it runs as an ordinary user made for it. The idle
+# daemon's lines wait five minutes, so only their text is checked; the saver
+# runs as written, and a key typed through the compositor ends it.
+literal "swayidle -w timeout 300 'pockmark /s'"
+literal "exec swayidle -w timeout 300 'pockmark /s'"
+if command -v sway >/dev/null && command -v wtype >/dev/null; then
+    (
+        runtime=$work/sway-runtime
+        mkdir -p "$runtime" && chmod 700 "$runtime"
+        as_user=()
+        if ((EUID == 0)); then
+            id pockmark-sway >/dev/null 2>&1 ||
+                useradd --system --no-create-home --shell /usr/sbin/nologin pockmark-sway
+            chown pockmark-sway "$work" "$runtime"
+            as_user=(runuser -u pockmark-sway --)
+        fi
+        echo "output * bg #336699 solid_color" >"$work/sway.config"
+        env -i PATH="$PATH" HOME="$work" XDG_RUNTIME_DIR="$runtime" WLR_BACKENDS=headless WLR_RENDERER=pixman \
+            WLR_LIBINPUT_NO_DEVICES=1 "${as_user[@]}" sway -c "$work/sway.config" >"$work/sway.log" 2>&1 &
+        sway=$!
+        for _ in $(seq 100); do compgen -G "$runtime/wayland-*.lock" >/dev/null && break; sleep 0.1; done
+        socket=$(compgen -G "$runtime/wayland-*.lock" | head -1)
+        export XDG_RUNTIME_DIR=$runtime WAYLAND_DISPLAY=${socket%.lock}
+        unset DISPLAY
+        # The background is up (its top left pixel is swaybg's colour), then the saver's first hole.
+        for _ in $(seq 100); do
+            [[ "$(grim -g "0,0 1x1" -t ppm - 2>/dev/null | tail -c 3 | od -A n -t x1 | tr -d ' ')" == 336699 ]] && break
+            sleep 0.1
+        done
+        grim "$work/before.png" || fail "grim cannot take the headless sway's screen"
+        command="POCKMARK_DISPLAY=wayland build/pockmark /s"
+        if literal "$command"; then
+            SDL_AUDIODRIVER=dummy bash -c "$command" >"$work/wayland.txt" 2>&1 &
+            saver=$!
+            for _ in $(seq 100); do
+                grim "$work/now.png" 2>/dev/null && ! cmp -s "$work/now.png" "$work/before.png" && break
+                sleep 0.1
+            done
+            wtype -k Escape
+            status=
+            for _ in $(seq 50); do
+                kill -0 "$saver" 2>/dev/null || { status=0; wait "$saver" || status=$?; break; }
+                sleep 0.1
+            done
+            [[ "$status" == 0 ]] || { fail "the saver on Wayland did not end with 0 at a key (${status:-still running})"; kill "$saver" 2>/dev/null; }
+        fi
+        kill "$sway" 2>/dev/null || true
+        wait "$sway" 2>/dev/null || true
+        ((failures == 0))
+    ) || failures=$((failures + 1))
+else
+    echo "check-readme: SKIPPED the Wayland walk-through: sway or wtype is not installed (scripts/setup.sh installs them)" >&2
+fi
+
 # The install as written, staged under a scratch DESTDIR rather than the real /usr.
 DESTDIR=$work/destdir expect 0 "cmake --install build --prefix /usr"
 # After run.sh alone, as the README has it: everything the install puts is built.

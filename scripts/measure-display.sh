@@ -8,6 +8,12 @@
 #   - for the saver: process start to its first frame, a pointer move to its
 #     window being gone (between holes, and during a paced wipe), and peak
 #     memory. Five runs each; the median is shown.
+#   - then the same saver as a native Wayland client on a headless sway of
+#     its own (as an ordinary user made for it when run as root): processor
+#     time and sway's beyond its idle share, process start to the first
+#     frame committed (from WAYLAND_DEBUG's times), and a key typed through
+#     the compositor to the program being gone (wtype's own start-up
+#     included). Skipped, saying so, where sway or wtype is missing.
 #
 # Usage: scripts/measure-display.sh [BUILD_DIR] [SECONDS] [WIDTHxHEIGHT...]
 # (sizes default to 1920x1080 and 3840x2160). The server takes the first free
@@ -113,3 +119,76 @@ printf '\n%-10s %-12s %10s %14s   (over %d s, sound off, default settings)\n' si
 printf '%s\n' "${rows[@]}"
 echo
 printf '%s\n' "${startup[@]}"
+
+# The same saver on Wayland.
+if ! command -v sway >/dev/null || ! command -v wtype >/dev/null; then
+    echo
+    echo "Wayland: skipped, sway or wtype is not installed (scripts/setup.sh installs them)"
+    exit 0
+fi
+as_user=()
+if ((EUID == 0)); then
+    id pockmark-sway >/dev/null 2>&1 || useradd --system --no-create-home --shell /usr/sbin/nologin pockmark-sway
+    as_user=(runuser -u pockmark-sway --)
+fi
+now_ms() { date +%s%3N; }
+# WAYLAND_DEBUG's time: the wall clock's microseconds in 32 bits, shown in milliseconds.
+debug_ms() { awk -v us="$(date +%s%6N)" 'BEGIN { printf "%.3f", (us % 4294967296) / 1000 }'; }
+wayland=()
+for size in "${sizes[@]}"; do
+    runtime=$(mktemp -d)
+    ((EUID == 0)) && chown pockmark-sway "$runtime"
+    echo "output * bg #008080 solid_color" >"$runtime/config"
+    env -i PATH="$PATH" HOME="$runtime" XDG_RUNTIME_DIR="$runtime" WLR_BACKENDS=headless WLR_RENDERER=pixman \
+        WLR_LIBINPUT_NO_DEVICES=1 "${as_user[@]}" sway -c "$runtime/config" >"$work/sway.log" 2>&1 &
+    server=$!
+    for _ in $(seq 100); do compgen -G "$runtime/wayland-*.lock" >/dev/null && break; sleep 0.1; done
+    socket=$(compgen -G "$runtime/wayland-*.lock" | head -1)
+    socket=${socket%.lock}
+    compositor=$(pgrep -P "$server" -x sway || pgrep -u pockmark-sway -n -x sway || echo "$server")
+    # The environment of the compositor's clients; `env` hands on to the program itself, so that $! is its pid.
+    run=(env -u DISPLAY XDG_RUNTIME_DIR="$runtime" WAYLAND_DISPLAY="$socket" SWAYSOCK="$(compgen -G "$runtime/sway-ipc.*")")
+    "${run[@]}" swaymsg output '*' mode "$size" >/dev/null
+    sleep 1
+    i0=$(ticks "$compositor"); sleep 10; i1=$(ticks "$compositor")
+    idle=$(percent $((i1 - i0)) 10)
+    "${run[@]}" POCKMARK_DISPLAY=wayland "$program" /s >/dev/null 2>&1 &
+    client=$!
+    sleep 2
+    p0=$(ticks "$client"); s0=$(ticks "$compositor")
+    sleep "$seconds"
+    p1=$(ticks "$client"); s1=$(ticks "$compositor")
+    kill "$client"; wait "$client" 2>/dev/null || true; client=
+    cpu=$(percent $((p1 - p0)) "$seconds")
+    extra=$(awk -v s="$(percent $((s1 - s0)) "$seconds")" -v i="$idle" 'BEGIN { e = s - i; printf "%.2f", e < 0 ? 0 : e }')
+    firsts=()
+    exits=()
+    typing=()
+    for _ in 1 2 3 4 5; do
+        start=$(debug_ms)
+        "${run[@]}" POCKMARK_DISPLAY=wayland WAYLAND_DEBUG=client "$program" /s >/dev/null 2>"$work/debug.txt" &
+        client=$!
+        sleep 2.5
+        # The first commit with a buffer attached: the first frame.
+        first=$(awk '/wl_surface@[0-9]+\.attach\(wl_buffer/ { a = 1 } a && /wl_surface@[0-9]+\.commit\(\)/ { gsub(/[\[\]]/, "", $1); print $1; exit }' "$work/debug.txt")
+        firsts+=("$(awk -v f="$first" -v s="$start" 'BEGIN { d = f - s; if (d < 0) d += 4294967.296; printf "%.1f", d }')")
+        key=$(now_ms)
+        "${run[@]}" wtype -k Escape
+        wait "$client" 2>/dev/null || true; client=
+        exits+=($(($(now_ms) - key)))
+        # wtype's own part: the same key with no saver to take it.
+        key=$(now_ms)
+        "${run[@]}" wtype -k Escape
+        typing+=($(($(now_ms) - key)))
+    done
+    first=$(printf '%s\n' "${firsts[@]}" | median)
+    gone=$(printf '%s\n' "${exits[@]}" | median)
+    alone=$(printf '%s\n' "${typing[@]}" | median)
+    wayland+=("$(printf '%-10s program %6s %%   sway extra %6s %%   first frame %6s ms   key to gone %4s ms (wtype alone %s ms)' \
+        "$size" "$cpu" "$extra" "$first" "$gone" "$alone")")
+    kill "$server"; wait "$server" 2>/dev/null || true; server=
+    rm -rf "$runtime"
+done
+echo
+echo "Wayland, a headless sway (over $seconds s, sound off, default settings; medians of five runs):"
+printf '%s\n' "${wayland[@]}"

@@ -16,6 +16,7 @@ cd "$(dirname "$0")/.."
 # To build and run the program.
 run=(build-essential cmake ninja-build pkg-config
      libsdl2-dev libfreetype-dev libfontconfig-dev libpng-dev libx11-dev libxcb1-dev libxinerama-dev libxext-dev
+     libwayland-dev wayland-protocols libxkbcommon-dev
      fonts-liberation fonts-dejavu-core)
 # To build and check the Debian package (scripts/check-package.sh).
 package=("${run[@]}" debhelper dpkg-dev lintian git xvfb x11-apps x11-utils x11-xserver-utils)
@@ -23,7 +24,8 @@ package=("${run[@]}" debhelper dpkg-dev lintian git xvfb x11-apps x11-utils x11-
 test=("${run[@]}" git libgtest-dev libgmock-dev libbenchmark-dev libxfixes-dev libxdamage-dev
       xvfb xdotool x11-apps x11-utils x11-xserver-utils xserver-xephyr openbox
       xscreensaver xscreensaver-data desktop-file-utils man-db mandoc appstream
-      clang-14 libclang-rt-14-dev)
+      clang-14 libclang-rt-14-dev
+      sway swaybg grim wtype)
 mode=test
 case "${1:-}" in
     --run | --package | --sanitize) mode=${1#--}; shift ;;

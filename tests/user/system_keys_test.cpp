@@ -138,7 +138,8 @@ INSTANTIATE_TEST_SUITE_P(
         KeyCase{"EscAloneIsAPlainKey", "Escape", {"WM_KEYDOWN 0x1B", "WM_CHAR 0x1B", "WM_KEYUP 0x1B"}},
         KeyCase{"ShiftEscIsAPlainKey", "Shift+Escape", {"WM_KEYDOWN 0x1B", "WM_CHAR 0x1B", "WM_KEYUP 0x1B"}},
         KeyCase{"AltWithALetterAsksForNothing", "Alt+Q",
-                {"WM_SYSKEYDOWN 0x51 alt", "WM_SYSCHAR 0x71 alt", "WM_SYSKEYUP 0x51 alt"}}),
+                {"WM_SYSKEYDOWN 0x51 alt", "WM_SYSCHAR 0x71 alt", "WM_SYSKEYUP 0x51 alt"}},
+        KeyCase{"CtrlAltAsAltGrIsAPlainKey", "Ctrl+Alt+Q", {"WM_KEYDOWN 0x51", "WM_CHAR 0x11", "WM_KEYUP 0x51"}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // --- the system menu -------------------------------------------------------
