@@ -312,7 +312,13 @@ TEST_P(LockedScreen, ComesBackAtOnceAndOnlyThePasswordEndsIt)
                           "xdotool type --delay 30 secret && xdotool key Return"),
               0);
     EXPECT_EQ(program_.wait(pid, 10000), std::optional<int>(0));
-    EXPECT_EQ(program_.readFile("run1/stderr.txt"), "");
+    // At most the one line that says a request about another client's window
+    // (the intruder's, gone by then) was refused and ignored.
+    const std::string errors = program_.readFile("run1/stderr.txt");
+    EXPECT_TRUE(errors.empty() || (errors.starts_with("pockmark: the X server refused a request (") &&
+                                   errors.ends_with("; ignored, as any more will be\n") &&
+                                   std::count(errors.begin(), errors.end(), '\n') == 1))
+        << errors;
 }
 
 INSTANTIATE_TEST_SUITE_P(Intrusions, LockedScreen, ::testing::ValuesIn(kIntrusions),
