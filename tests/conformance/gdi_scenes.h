@@ -174,7 +174,7 @@ inline POINT At(int x, int y)
 
 inline void AddShapes(std::vector<Scene>& scenes)
 {
-    using Shape = BOOL (*)(HDC, int, int, int, int);
+    using Shape = BOOL(WINAPI*)(HDC, int, int, int, int);
     auto add = [&](const char* group, Shape shape, int l, int t, int r, int b, Pen pen, Brush brush) {
         scenes.push_back(Scene{group, Box(l, t, r, b) + " " + PenName(pen) + ", " + BrushName(brush),
                                [=](HDC dc) {
