@@ -51,12 +51,14 @@ beside install bash scripts/check-install.sh build
 beside multihead bash scripts/xvfb-run-tests.sh bash scripts/check-multihead.sh build
 beside readme bash scripts/check-readme.sh
 beside win32 win32_tests
-# Meanwhile the other builds; a failed one fails the command after the runs.
+# Meanwhile the other builds, below the tests' priority so that the tests'
+# waits for the display are not starved; a failed build fails the command
+# after the runs.
 built=0
-{ bash scripts/setup.sh --sanitize && bash scripts/fuzz.sh --build; } || built=$?
+{ nice -n 10 bash scripts/setup.sh --sanitize && nice -n 10 bash scripts/fuzz.sh --build; } || built=$?
 if ((built == 0)); then
     beside sanitized-tests bash scripts/xvfb-run-tests.sh ctest --test-dir build-asan --output-on-failure -j "$jobs"
-    beside fuzz env FUZZ_JOBS=4 bash scripts/fuzz.sh "${FUZZ_SECONDS:-10}"
+    beside fuzz env FUZZ_JOBS=4 nice -n 10 bash scripts/fuzz.sh "${FUZZ_SECONDS:-10}"
 fi
 
 failed=0
