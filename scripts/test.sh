@@ -38,22 +38,22 @@ beside() {
 # The Win32 builds one after the other: both build into build/ first.
 win32_tests() {
     if command -v x86_64-w64-mingw32-g++ >/dev/null && command -v wine >/dev/null; then
-        bash scripts/win32-test.sh x86_64
+        nice -n 10 bash scripts/win32-test.sh x86_64
     fi
     if command -v i686-w64-mingw32-g++ >/dev/null &&
         dpkg-query -W -f='${Status}' wine32:i386 2>/dev/null | grep -q "ok installed"; then
-        bash scripts/win32-test.sh i686
+        nice -n 10 bash scripts/win32-test.sh i686
     fi
 }
 
 beside tests bash scripts/xvfb-run-tests.sh ctest --test-dir build --output-on-failure -j "$jobs"
 beside install bash scripts/check-install.sh build
 beside multihead bash scripts/xvfb-run-tests.sh bash scripts/check-multihead.sh build
-beside readme bash scripts/check-readme.sh
+# Below the suites' priority: the README's builds and Wine, as the other
+# builds next, so that the real display's tests are not starved.
+beside readme nice -n 10 bash scripts/check-readme.sh
 beside win32 win32_tests
-# Meanwhile the other builds, below the tests' priority so that the tests'
-# waits for the display are not starved; a failed build fails the command
-# after the runs.
+# Meanwhile the other builds; a failed one fails the command after the runs.
 built=0
 { nice -n 10 bash scripts/setup.sh --sanitize && nice -n 10 bash scripts/fuzz.sh --build; } || built=$?
 if ((built == 0)); then
