@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
 # Sets everything up and builds, each build on every core: the program as it
 # ships (build/), under AddressSanitizer and UndefinedBehaviorSanitizer
-# (build-asan/), and the fuzz targets (build-fuzz/). What needs only build/
-# starts as soon as it is built, beside the other builds. Each run goes into a
-# log of its own in build/test-logs/, shown when it fails:
+# (build-asan/), and the fuzz targets (build-fuzz/). The suite of build/ and
+# the quick checks start as soon as it is built, beside the other builds (run
+# below their priority); the README's commands and Wine follow once that
+# suite is done, beside the rest. Each run goes into a log of its own in
+# build/test-logs/, shown when it fails:
 #   - the whole test suite in both builds, each under a private X server;
 #   - each fuzz target for a short while (FUZZ_SECONDS, default 10; CI fuzzes
 #     longer after this command);
@@ -38,29 +40,18 @@ beside() {
 # The Win32 builds one after the other: both build into build/ first.
 win32_tests() {
     if command -v x86_64-w64-mingw32-g++ >/dev/null && command -v wine >/dev/null; then
-        bash scripts/win32-test.sh x86_64
+        nice -n 10 bash scripts/win32-test.sh x86_64
     fi
     if command -v i686-w64-mingw32-g++ >/dev/null &&
         dpkg-query -W -f='${Status}' wine32:i386 2>/dev/null | grep -q "ok installed"; then
-        bash scripts/win32-test.sh i686
+        nice -n 10 bash scripts/win32-test.sh i686
     fi
 }
 
-beside tests bash scripts/xvfb-run-tests.sh ctest --test-dir build --output-on-failure -j "$jobs"
-beside install bash scripts/check-install.sh build
-beside multihead bash scripts/xvfb-run-tests.sh bash scripts/check-multihead.sh build
-beside readme bash scripts/check-readme.sh
-beside win32 win32_tests
-# Meanwhile the other builds; a failed one fails the command after the runs.
-built=0
-{ bash scripts/setup.sh --sanitize && bash scripts/fuzz.sh --build; } || built=$?
-if ((built == 0)); then
-    beside sanitized-tests bash scripts/xvfb-run-tests.sh ctest --test-dir build-asan --output-on-failure -j "$jobs"
-    beside fuzz env FUZZ_JOBS=4 bash scripts/fuzz.sh "${FUZZ_SECONDS:-10}"
-fi
-
+# Waits for run i and says how it went; a failure shows the end of its log.
 failed=0
-for i in "${!pids[@]}"; do
+finish() {
+    local i=$1
     if wait "${pids[$i]}"; then
         echo "test.sh: ${names[$i]}: passed ($(tail -n 1 "$logs/${names[$i]}.log"))"
     else
@@ -68,6 +59,26 @@ for i in "${!pids[@]}"; do
         tail -n 200 "$logs/${names[$i]}.log" >&2
         failed=1
     fi
+}
+
+beside tests bash scripts/xvfb-run-tests.sh ctest --test-dir build --output-on-failure -j "$jobs"
+beside install bash scripts/check-install.sh build
+beside multihead bash scripts/xvfb-run-tests.sh bash scripts/check-multihead.sh build
+# Meanwhile the other builds, below the suite's priority so that its waits
+# for the display are not starved; a failed build fails the command after the
+# runs.
+built=0
+{ nice -n 10 bash scripts/setup.sh --sanitize && nice -n 10 bash scripts/fuzz.sh --build; } || built=$?
+# The README's builds and Wine once the suite of build/ is done, for the same reason.
+finish 0
+beside readme nice -n 10 bash scripts/check-readme.sh
+beside win32 win32_tests
+if ((built == 0)); then
+    beside sanitized-tests bash scripts/xvfb-run-tests.sh ctest --test-dir build-asan --output-on-failure -j "$jobs"
+    beside fuzz env FUZZ_JOBS=4 nice -n 10 bash scripts/fuzz.sh "${FUZZ_SECONDS:-10}"
+fi
+for i in "${!pids[@]}"; do
+    ((i == 0)) || finish "$i"
 done
 echo "test.sh: the logs of the runs are in $logs/"
 if ((built != 0)); then
