@@ -53,7 +53,9 @@ failed=0
 finish() {
     local i=$1
     if wait "${pids[$i]}"; then
-        echo "test.sh: ${names[$i]}: passed ($(tail -n 1 "$logs/${names[$i]}.log"))"
+        # ctest's count of tests where the run has one, else its last line.
+        summary=$(grep -E '^[0-9]+% tests passed' "$logs/${names[$i]}.log" | tail -n 1 || true)
+        echo "test.sh: ${names[$i]}: passed (${summary:-$(tail -n 1 "$logs/${names[$i]}.log")})"
     else
         echo "test.sh: ${names[$i]}: FAILED; the end of its log:" >&2
         tail -n 200 "$logs/${names[$i]}.log" >&2
