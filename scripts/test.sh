@@ -37,15 +37,22 @@ beside() {
     names+=("$name")
     pids+=($!)
 }
-# The Win32 builds one after the other: both build into build/ first.
-win32_tests() {
-    if command -v x86_64-w64-mingw32-g++ >/dev/null && command -v wine >/dev/null; then
-        nice -n 10 bash scripts/win32-test.sh x86_64
-    fi
-    if command -v i686-w64-mingw32-g++ >/dev/null &&
-        dpkg-query -W -f='${Status}' wine32:i386 2>/dev/null | grep -q "ok installed"; then
-        nice -n 10 bash scripts/win32-test.sh i686
-    fi
+# The 64-bit and the 32-bit Win32 savers, each where its compiler and Wine are installed.
+win32_installed() {
+    case $1 in
+        x86_64) command -v x86_64-w64-mingw32-g++ >/dev/null && command -v wine >/dev/null ;;
+        i686) command -v i686-w64-mingw32-g++ >/dev/null &&
+            dpkg-query -W -f='${Status}' wine32:i386 2>/dev/null | grep -q "ok installed" ;;
+    esac
+}
+
+# The output of each failed test in a ctest log (GoogleTest's lines from
+# "[ RUN" to "[  FAILED"), so that a failure far up a long log is seen.
+failed_tests() {
+    awk '/^\[ RUN      \]/ { block = ""; inside = 1 }
+         inside { block = block $0 "\n" }
+         /^\[       OK \]/ { inside = 0 }
+         /^\[  FAILED  \]/ && inside { printf "%s", block; inside = 0 }' "$1" | head -n 400
 }
 
 # Waits for run i and says how it went; a failure shows the end of its log.
@@ -57,8 +64,9 @@ finish() {
         summary=$(grep -E '^[0-9]+% tests passed' "$logs/${names[$i]}.log" | tail -n 1 || true)
         echo "test.sh: ${names[$i]}: passed (${summary:-$(tail -n 1 "$logs/${names[$i]}.log")})"
     else
-        echo "test.sh: ${names[$i]}: FAILED; the end of its log:" >&2
-        tail -n 200 "$logs/${names[$i]}.log" >&2
+        echo "test.sh: ${names[$i]}: FAILED; what its failed tests printed, then the end of its log:" >&2
+        failed_tests "$logs/${names[$i]}.log" >&2
+        tail -n 60 "$logs/${names[$i]}.log" >&2
         failed=1
     fi
 }
@@ -74,7 +82,9 @@ built=0
 # The README's builds and Wine once the suite of build/ is done, for the same reason.
 finish 0
 beside readme nice -n 10 bash scripts/check-readme.sh
-beside win32 win32_tests
+for arch in x86_64 i686; do
+    if win32_installed "$arch"; then beside "win32-$arch" nice -n 10 bash scripts/win32-test.sh "$arch"; fi
+done
 if ((built == 0)); then
     beside sanitized-tests bash scripts/xvfb-run-tests.sh ctest --test-dir build-asan --output-on-failure -j "$jobs"
     beside fuzz env FUZZ_JOBS=4 nice -n 10 bash scripts/fuzz.sh "${FUZZ_SECONDS:-10}"

@@ -66,8 +66,13 @@ fail() {
 }
 
 step "building the native tools and program, then pockmark.scr ($arch)"
-cmake -S . -B build -G Ninja >/dev/null
-cmake --build build --target pockmark-icon pockmark-sounds pockmark pockmark-gdi-compare >/dev/null
+# Both architectures may run at once: one at a time builds into build/.
+mkdir -p build
+(
+    flock 9
+    cmake -S . -B build -G Ninja >/dev/null
+    cmake --build build --target pockmark-icon pockmark-sounds pockmark pockmark-gdi-compare >/dev/null
+) 9>>"$repo/build/.win32-native.lock"
 cmake -S win32 -B "$win32_build" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$repo/$toolchain" \
       -DPOCKMARK_HOST_TOOLS="$repo/build/tools" >/dev/null
 cmake --build "$win32_build" >/dev/null

@@ -15,6 +15,8 @@
 #include "support/x_server.h"
 #include "support/x_storm.h"
 
+#include <fcntl.h>
+#include <sys/file.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -88,6 +90,29 @@ double CpuPercentOver(int pid, milliseconds span)
     return 100 * (CpuSeconds(pid) - before) / seconds;
 }
 
+// Held by one storm test at a time, across the test programs that ctest
+// runs beside each other: four storms at once on a loaded machine would
+// measure the machine rather than the lock.
+class OneStormAtATime {
+public:
+    OneStormAtATime()
+        : fd_(open(POCKMARK_BUILD_DIR "/storm-test.lock", O_RDWR | O_CREAT | O_CLOEXEC, 0644))
+    {
+        if (fd_ >= 0)
+            flock(fd_, LOCK_EX);
+    }
+    ~OneStormAtATime()
+    {
+        if (fd_ >= 0)
+            close(fd_);
+    }
+    OneStormAtATime(const OneStormAtATime&) = delete;
+    OneStormAtATime& operator=(const OneStormAtATime&) = delete;
+
+private:
+    int fd_;
+};
+
 class StormedLock : public ::testing::TestWithParam<Storm> {
 protected:
     void SetUp() override
@@ -146,6 +171,7 @@ protected:
         return false;
     }
 
+    OneStormAtATime turn_;
     std::unique_ptr<PrivateXServer> server_;
     XConnection x_;
     gdi::Surface desktop_;
