@@ -301,6 +301,13 @@ private:
     std::string named_;  // the temporary name of a named file, until it is renamed
 };
 
+// Puts the old bytes back after a failed rewrite, and says so when even that fails.
+void PutBack(int fd, std::string_view old, std::string& problem)
+{
+    if (!WriteAll(fd, old, 0) || ftruncate(fd, static_cast<off_t>(old.size())) != 0)
+        problem += "; the old contents could not be put back: " + Reason(errno);
+}
+
 // Rewrites the open file in place. Room is taken first, so that a full disk
 // fails before a byte changes; a failure after that puts the old bytes back.
 bool WriteInPlace(int fd, std::string_view old, std::string_view next, std::string& problem)
@@ -312,16 +319,15 @@ bool WriteInPlace(int fd, std::string_view old, std::string_view next, std::stri
     if (next.size() > old.size()) {
         int reserved = posix_fallocate(fd, 0, static_cast<off_t>(next.size()));
         if (reserved != 0 && reserved != EOPNOTSUPP) {
-            (void)ftruncate(fd, static_cast<off_t>(old.size()));
             problem = "no room for the new contents: " + Reason(reserved);
+            PutBack(fd, old, problem);
             return false;
         }
     }
     if (WriteAll(fd, next, 0) && ftruncate(fd, static_cast<off_t>(next.size())) == 0 && fsync(fd) == 0)
         return true;
     problem = "cannot write it: " + Reason(errno);
-    if (WriteAll(fd, old, 0))
-        (void)ftruncate(fd, static_cast<off_t>(old.size()));
+    PutBack(fd, old, problem);
     return false;
 }
 

@@ -75,6 +75,31 @@ TEST(ProfileWriteFailure, FullDiskKeepsTheOldFile)
     EXPECT_EQ(windir.entries(), std::vector<std::string>{"control.ini"});
 }
 
+TEST(ProfileWriteFailure, FullDiskKeepsAFileOfTwoNamesWhole)
+{
+    // A file of two names is rewritten in place: the room for the longer
+    // contents is refused after the file is open for writing.
+    TemporaryWindowsDirectory holder;
+    std::string outside = (holder.path() / "second-name.ini").string();
+    TemporaryWindowsDirectory windir;
+    windir.write("control.ini", kOld);
+    fs::create_hard_link(windir.file("control.ini"), outside);
+    int result = RunInChild([] {
+        std::signal(SIGXFSZ, SIG_IGN);
+        rlimit limit{4096, 4096};
+        if (setrlimit(RLIMIT_FSIZE, &limit) != 0)
+            return kCannotDrop;
+        return WritePrivateProfileString("S", "K", std::string(8192, 'x').c_str(), "control.ini") == FALSE ? kRefused
+                                                                                                             : kAccepted;
+    });
+    ASSERT_NE(result, kCannotDrop);
+    EXPECT_EQ(result, kRefused);
+    EXPECT_EQ(windir.read("control.ini"), kOld);
+    EXPECT_EQ(kernel_test::ReadBytes(outside), kOld);
+    EXPECT_EQ(fs::hard_link_count(windir.file("control.ini")), 2u);
+    EXPECT_EQ(windir.entries(), std::vector<std::string>{"control.ini"});
+}
+
 TEST(ProfileWriteFailure, WindowsDirectoryThatCannotBeMade)
 {
     TemporaryWindowsDirectory holder;
