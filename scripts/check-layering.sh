@@ -8,7 +8,11 @@
 #   the C++ standard library; nothing else.
 # - A platform area includes only from itself and the areas below it:
 #   kernel, then gdi and mmsystem, then display, then user. The platform's own
-#   header in platform/include includes no area at all.
+#   header in platform/include includes no area at all. This holds for
+#   "user/focus.h", "../user/focus.h" and <user/focus.h> alike.
+#
+# The build keeps the same layers (cmake/layers.cmake); this is its backstop,
+# which also catches what no build of this machine compiles.
 #
 # Each wrong include is printed as "file:line: what is wrong"; the script then
 # exits with 1.
@@ -62,19 +66,21 @@ check_saver_file() {
 }
 
 check_platform_file() {
-    local file=$1 area=$2 line kind name target
+    local file=$1 area=$2 line kind name target shown
     while IFS=$'\t' read -r line kind name; do
-        [[ $kind == '"' ]] || continue
         if [[ $name == ../* ]]; then
             target=${name#../}
             target=${target%%/*}
         elif [[ $name == */* ]]; then
             target=${name%%/*}
         else
-            continue  # a header of the same area, or win31.h
+            continue  # a header of the same area, win31.h, or <cstdio>
         fi
+        # <sys/stat.h> and <X11/Xlib.h> are the system's; <user/focus.h> is an area's.
+        [[ $kind == '<' && -z ${allowed[$target]+an_area} ]] && continue
+        if [[ $kind == '<' ]]; then shown="<$name>"; else shown="\"$name\""; fi
         [[ " ${allowed[$area]} " == *" $target "* ]] ||
-            fail "$file:$line: platform/$area includes \"$name\" from platform/$target, which it does not build on"
+            fail "$file:$line: platform/$area includes $shown from platform/$target, which it does not build on"
     done < <(includes_of "$file")
 }
 

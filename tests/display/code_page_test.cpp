@@ -40,29 +40,70 @@ TEST(CodePageTest, Utf8BecomesCodePage1252)
         EXPECT_EQ(display::Cp1252FromUtf8(c.utf8), c.cp1252) << c.what;
 }
 
-// Every byte that the code page gives a character comes back from that character's UTF-8.
-TEST(CodePageTest, EveryCharacterOfTheCodePageComesBack)
+// Bytes of the code page and the UTF-8 of their characters, written out; the
+// five bytes the code page leaves unused are nullptr.
+struct KnownByte {
+    unsigned char byte;
+    const char* utf8;
+};
+
+TEST(CodePageTest, KnownBytesAndTheirUtf8)
 {
-    const char32_t high[32] = {0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
-                               0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0,      0x017D, 0,
-                               0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
-                               0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178};
-    for (int byte = 0x20; byte <= 0xFF; ++byte) {
-        char32_t ch = byte >= 0x80 && byte < 0xA0 ? high[byte - 0x80] : static_cast<char32_t>(byte);
-        if (ch == 0)
-            continue;
-        std::string utf8;
-        if (ch < 0x80) {
-            utf8 += static_cast<char>(ch);
-        } else if (ch < 0x800) {
-            utf8 += static_cast<char>(0xC0 | (ch >> 6));
-            utf8 += static_cast<char>(0x80 | (ch & 0x3F));
+    const KnownByte known[] = {
+        {0x20, " "},  // space
+        {0x7E, "~"},  // tilde
+        {0x80, "\xE2\x82\xAC"},  // euro sign
+        {0x81, nullptr},
+        {0x82, "\xE2\x80\x9A"},  // single low-9 quotation mark
+        {0x83, "\xC6\x92"},  // latin small letter f with hook
+        {0x84, "\xE2\x80\x9E"},  // double low-9 quotation mark
+        {0x85, "\xE2\x80\xA6"},  // horizontal ellipsis
+        {0x86, "\xE2\x80\xA0"},  // dagger
+        {0x87, "\xE2\x80\xA1"},  // double dagger
+        {0x88, "\xCB\x86"},  // modifier letter circumflex accent
+        {0x89, "\xE2\x80\xB0"},  // per mille sign
+        {0x8A, "\xC5\xA0"},  // latin capital letter s with caron
+        {0x8B, "\xE2\x80\xB9"},  // single left-pointing angle quotation mark
+        {0x8C, "\xC5\x92"},  // latin capital ligature oe
+        {0x8D, nullptr},
+        {0x8E, "\xC5\xBD"},  // latin capital letter z with caron
+        {0x8F, nullptr},
+        {0x90, nullptr},
+        {0x91, "\xE2\x80\x98"},  // left single quotation mark
+        {0x92, "\xE2\x80\x99"},  // right single quotation mark
+        {0x93, "\xE2\x80\x9C"},  // left double quotation mark
+        {0x94, "\xE2\x80\x9D"},  // right double quotation mark
+        {0x95, "\xE2\x80\xA2"},  // bullet
+        {0x96, "\xE2\x80\x93"},  // en dash
+        {0x97, "\xE2\x80\x94"},  // em dash
+        {0x98, "\xCB\x9C"},  // small tilde
+        {0x99, "\xE2\x84\xA2"},  // trade mark sign
+        {0x9A, "\xC5\xA1"},  // latin small letter s with caron
+        {0x9B, "\xE2\x80\xBA"},  // single right-pointing angle quotation mark
+        {0x9C, "\xC5\x93"},  // latin small ligature oe
+        {0x9D, nullptr},
+        {0x9E, "\xC5\xBE"},  // latin small letter z with caron
+        {0x9F, "\xC5\xB8"},  // latin capital letter y with diaeresis
+        {0xA0, "\xC2\xA0"},  // no-break space
+        {0xA9, "\xC2\xA9"},  // copyright sign
+        {0xBF, "\xC2\xBF"},  // inverted question mark
+        {0xC0, "\xC3\x80"},  // latin capital letter a with grave
+        {0xD7, "\xC3\x97"},  // multiplication sign
+        {0xE9, "\xC3\xA9"},  // latin small letter e with acute
+        {0xF7, "\xC3\xB7"},  // division sign
+        {0xFF, "\xC3\xBF"},  // latin small letter y with diaeresis
+    };
+    for (const KnownByte& k : known) {
+        const std::string one(1, static_cast<char>(k.byte));
+        if (k.utf8) {
+            EXPECT_EQ(display::Utf8FromCp1252(one), k.utf8) << "byte " << int(k.byte);
+            EXPECT_EQ(display::Cp1252FromUtf8(k.utf8), Bytes{static_cast<char>(k.byte)}) << "byte " << int(k.byte);
         } else {
-            utf8 += static_cast<char>(0xE0 | (ch >> 12));
-            utf8 += static_cast<char>(0x80 | ((ch >> 6) & 0x3F));
-            utf8 += static_cast<char>(0x80 | (ch & 0x3F));
+            EXPECT_EQ(display::Utf8FromCp1252(one), "\xEF\xBF\xBD") << "byte " << int(k.byte);
+            // The C1 control of the same number (C2 81 for 0x81) is not that byte.
+            const std::string control{'\xC2', static_cast<char>(k.byte)};
+            EXPECT_EQ(display::Cp1252FromUtf8(control), Bytes{std::nullopt}) << "byte " << int(k.byte);
         }
-        EXPECT_EQ(display::Cp1252FromUtf8(utf8), Bytes{static_cast<char>(byte)}) << "byte " << byte;
     }
 }
 

@@ -17,6 +17,8 @@ cases=(
     'platform/user/window.cpp|#include "../gdi/surface.h"|'
     'platform/display/sdl.cpp|#include "../mmsystem/audio.h"|'
     'platform/kernel/clock.cpp|#include "clock.h"|'
+    'platform/gdi/font.cpp|#include <kernel/relay.h>|'
+    'platform/display/x11_heads.cpp|#include <X11/extensions/Xinerama.h>|'
     'host/entry.cpp|#include "user/window.h"|host/entry.cpp:1: the saver includes "user/window.h"'
     'password/unlock.cpp|#include "platform/user/window.h"|password/unlock.cpp:1: the saver includes "platform/user/window.h"'
     'settings/texts.h|#include <unistd.h>|settings/texts.h:1: the saver includes <unistd.h>'
@@ -24,6 +26,8 @@ cases=(
     'resources/ids.h|#include "../platform/kernel/module.h"|resources/ids.h:1: the saver includes "../platform/kernel/module.h"'
     'platform/kernel/icon.h|#include "../gdi/surface.h"|platform/kernel/icon.h:1: platform/kernel includes "../gdi/surface.h" from platform/gdi'
     'platform/gdi/text.cpp|#include "../user/window.h"|platform/gdi/text.cpp:1: platform/gdi includes "../user/window.h" from platform/user'
+    'platform/gdi/stock.cpp|#include <user/focus.h>|platform/gdi/stock.cpp:1: platform/gdi includes <user/focus.h> from platform/user'
+    'platform/display/sdl_input.cpp|#include "user/window.h"|platform/display/sdl_input.cpp:1: platform/display includes "user/window.h" from platform/user'
     'platform/mmsystem/sound.cpp|#include "../display/backend.h"|platform/mmsystem/sound.cpp:1: platform/mmsystem includes "../display/backend.h"'
     'platform/include/win31.h|#include "../kernel/handles.h"|platform/include/win31.h:1: platform/include includes "../kernel/handles.h"'
 )
