@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Measures the processor time the saver uses on a real X display (Xvfb) at
 # 1920 x 1080 with sound off: it runs `pockmark /s` for a while and reads the
-# program's user and system time from /proc. Usage:
+# program's user and system time from /proc, and the X server's beside it
+# (what the program costs the server, beyond its own idle share). Usage:
 #
 #   scripts/measure-idle-cpu.sh [BUILD_DIR] [SECONDS]
 #
@@ -48,9 +49,9 @@ DISPLAY=$display SDL_AUDIODRIVER=dummy POCKMARK_WINDIR="$work" XDG_RUNTIME_DIR="
 saver=$!
 sleep 2   # start-up is not idle time
 ticks_per_second=$(getconf CLK_TCK)
-read -r -a before < <(cut -d' ' -f14,15 "/proc/$saver/stat")
+ticks() { awk '{ print $14 + $15 }' "/proc/$1/stat"; }
+program0=$(ticks "$saver"); server0=$(ticks "$server")
 sleep "$seconds"
-read -r -a after < <(cut -d' ' -f14,15 "/proc/$saver/stat")
-used=$(( (after[0] + after[1]) - (before[0] + before[1]) ))
-awk -v used="$used" -v hz="$ticks_per_second" -v s="$seconds" \
-    'BEGIN { printf "pockmark /s at 1920x1080, sound off: %.2f s of processor time in %d s, %.2f%% of one core\n", used / hz, s, 100 * used / hz / s }'
+program1=$(ticks "$saver"); server1=$(ticks "$server")
+awk -v p=$((program1 - program0)) -v x=$((server1 - server0)) -v hz="$ticks_per_second" -v s="$seconds" \
+    'BEGIN { printf "pockmark /s at 1920x1080, sound off, in %d s: the program %.2f s of processor time (%.2f%% of one core), the X server %.2f s (%.2f%%)\n", s, p / hz, 100 * p / hz / s, x / hz, 100 * x / hz / s }'

@@ -87,6 +87,7 @@ bool SdlSettingsFromEnvironment(SdlSettings& settings, std::string& error)
 #include "sdl_input.h"
 #include "x11_connection_watch.h"
 #include "x11_desktop_grab.h"
+#include "x11_event_wait.h"
 #include "x11_heads.h"
 #include "x11_loaded_image.h"
 #include "x11_lock_keeper.h"
@@ -333,6 +334,7 @@ private:
     SdlAudio audio_;
     X11ConnectionWatch watch_;
     X11LockKeeper keeper_;
+    X11EventWait events_;
     SteadyClock::time_point lastFrame_{};
     bool exposed_ = false;
     // Input came while drawing was paced: the rest is shown at once.
@@ -360,7 +362,8 @@ SdlBackend::SdlBackend(std::unique_ptr<X11ErrorHandler> errors, SdlSubsystem vid
       damage_(DamageList::kDefaultLimit, canvas_ && canvas_->sharedWithDisplay() ? kSharedFreePixels : 0),
       input_(screen_.width(), screen_.height(), pointer.x, pointer.y),
       watch_(canvas_ ? X11WindowId(canvas_->window()) : 0, [this] { lost(false); }),
-      keeper_(inputDelivered_ && canvas_ ? canvas_->window() : nullptr)
+      keeper_(inputDelivered_ && canvas_ ? canvas_->window() : nullptr),
+      events_(canvas_ ? canvas_->window() : nullptr)
 {
     // Keys come as key events, and what they type as SDL's text input.
     SDL_StartTextInput();
@@ -428,17 +431,17 @@ void SdlBackend::drawn(std::int64_t pixels)
 bool SdlBackend::inputBeforeNextFrame()
 {
     // A flooded connection always has something to read: the sleep is plain then.
-    if (!inputDelivered_ || lost_ || !canvas_ || !canvas_->sharedWithDisplay() || keeper_.deaf()) {
+    if (!inputDelivered_ || lost_ || !events_.usable() || keeper_.deaf()) {
         std::this_thread::sleep_for(untilNextFrame());
         return inputWaiting();
     }
-    if (SDL_HasEvents(SDL_KEYDOWN, SDL_MOUSEWHEEL) == SDL_TRUE)
-        return true;
-    // The server's reports of frames taken come every frame: SDL is asked
-    // to read the connection only when something else came.
-    while (canvas_->sleepUnlessSent(untilNextFrame()))
-        if (inputWaiting())
+    // SDL reads the connection only when something came: the server's
+    // reports of frames taken come every frame, and leave no event.
+    const SteadyClock::time_point frame = SteadyClock::now() + untilNextFrame();
+    do
+        if (SDL_HasEvents(SDL_KEYDOWN, SDL_MOUSEWHEEL) == SDL_TRUE)
             return true;
+    while (events_.until(frame));
     return false;
 }
 
@@ -536,6 +539,12 @@ std::optional<InputEvent> SdlBackend::wait(std::optional<DWORD> deadline)
             timeoutMs = std::min(timeoutMs.value_or(kCrowdedWaitMs), kCrowdedWaitMs);
             std::this_thread::sleep_for(std::chrono::milliseconds(*timeoutMs));
             got = SDL_PollEvent(&event);
+        } else if (events_.usable()) {
+            // What SDL holds already, else what the connection brings by then.
+            got = SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT);
+            if (!got && events_.until(timeoutMs ? SteadyClock::now() + std::chrono::milliseconds(*timeoutMs)
+                                                : SteadyClock::time_point::max()))
+                got = SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT);
         } else {
             got = timeoutMs ? SDL_WaitEventTimeout(&event, *timeoutMs) : SDL_WaitEvent(&event);
         }
@@ -548,7 +557,7 @@ std::optional<InputEvent> SdlBackend::wait(std::optional<DWORD> deadline)
             while (SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) == 1);
             continue;
         }
-        if (!timeoutMs) {  // waiting without a timeout failed: the event queue is gone
+        if (!timeoutMs && !events_.usable()) {  // SDL's wait without a timeout failed: the event queue is gone
             lost(true);
             continue;
         }

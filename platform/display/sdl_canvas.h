@@ -11,7 +11,6 @@
 #include "sdl_handles.h"
 #include "x11_shm_image.h"
 
-#include <chrono>
 #include <memory>
 #include <string>
 #include <vector>
@@ -51,9 +50,6 @@ public:
     // Whether the display copies frames from memory it shares with the
     // program, where each rectangle shown costs it more than its pixels.
     bool sharedWithDisplay() const { return image_ != nullptr; }
-    // With shared memory: sleeps for `time` unless the display sends other
-    // than its reports of frames taken first, and says whether it did.
-    bool sleepUnlessSent(std::chrono::microseconds time) { return image_->sleepUnlessSent(time); }
     // The framebuffer is about to be written: the display has first taken what it was last shown.
     void willChange()
     {

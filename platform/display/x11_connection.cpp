@@ -2,6 +2,8 @@
 
 #include "x11_connection.h"
 
+#include <X11/Xlibint.h>
+
 #include <atomic>
 #include <cstdio>
 
@@ -88,6 +90,13 @@ void WatchX11Window(unsigned long window, void (*gone)())
 {
     g_gone.store(gone);
     g_watched.store(window);
+}
+
+void SendX11Requests(Display* display)
+{
+    LockDisplay(display);
+    _XSend(display, nullptr, 0);
+    UnlockDisplay(display);
 }
 
 }  // namespace display

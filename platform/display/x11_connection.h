@@ -52,6 +52,10 @@ int X11Refused(Display* display, XErrorEvent* error);
 // X11ErrorHandler in x11_connection_watch.h), and traps leave it in place.
 void SetX11RefusedInForce(bool on);
 
+// Sends the requests that Xlib holds back, without reading what the server
+// sent meanwhile, as XFlush does too (a read that mostly finds nothing).
+void SendX11Requests(Display* display);
+
 // The window whose BadWindow or BadDrawable means that the display went
 // away, and what that calls; 0 and null for none.
 void WatchX11Window(unsigned long window, void (*gone)());

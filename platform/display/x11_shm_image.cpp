@@ -12,10 +12,17 @@
 
 #include <bit>
 #include <cerrno>
+#include <chrono>
 #include <cstddef>
-#include <thread>
 
 namespace display {
+
+namespace {
+
+// Longer than the server ever takes to copy a whole screen.
+constexpr std::chrono::milliseconds kLongestCopy{500};
+
+}  // namespace
 
 struct X11ShmImage::State {
     Display* display = nullptr;
@@ -35,7 +42,7 @@ struct X11ShmImage::State {
     {
         if (attached) {
             XShmDetach(display, &segment);
-            XFlush(display);
+            SendX11Requests(display);
         }
         if (image) {
             image->data = nullptr;  // the shared memory's, not Xlib's to free
@@ -128,7 +135,7 @@ void X11ShmImage::show(const std::vector<gdi::Rect>& areas)
         XShmPutImage(s.display, s.window, s.gc, s.image, r.left, r.top, r.left, r.top,
                      static_cast<unsigned>(r.width()), static_cast<unsigned>(r.height()), last ? True : False);
     }
-    XFlush(s.display);
+    SendX11Requests(s.display);
 }
 
 void X11ShmImage::waitUntilTaken()
@@ -139,45 +146,28 @@ void X11ShmImage::waitUntilTaken()
         return;
     // Whatever the server has said by now, without waiting for more.
     XEventsQueued(s.display, QueuedAfterReading);
-    if (!taken())
-        XSync(s.display, False);
-}
-
-bool X11ShmImage::sleepUnlessSent(std::chrono::microseconds time)
-{
-    State& s = *state_;
-    const auto until = std::chrono::steady_clock::now() + time;
-    for (;;) {
-        // The reports are the image's own: taken out of the queue, which
-        // then holds only what SDL is to read. Xlib reads what has come.
-        XEvent report;
-        while (XCheckTypedEvent(s.display, s.completion, &report)) {
-        }
-        if (XQLength(s.display) > 0)
-            return true;
-        const auto left = std::chrono::duration_cast<std::chrono::nanoseconds>(until - std::chrono::steady_clock::now());
-        if (left.count() <= 0)
-            return false;
-        const timespec wait{static_cast<time_t>(left.count() / 1'000'000'000), static_cast<long>(left.count() % 1'000'000'000)};
+    // Else its report of the frame is on the way: it is waited for as it
+    // comes, never asked for with a round trip. A server that does not
+    // report in time is asked after all.
+    const auto until = std::chrono::steady_clock::now() + kLongestCopy;
+    while (!taken()) {
+        const auto left =
+            std::chrono::duration_cast<std::chrono::nanoseconds>(until - std::chrono::steady_clock::now());
+        const timespec wait{static_cast<time_t>(left.count() / 1'000'000'000),
+                            static_cast<long>(left.count() % 1'000'000'000)};
         pollfd connection{ConnectionNumber(s.display), POLLIN, 0};
-        const int ready = ppoll(&connection, 1, &wait, nullptr);
-        if (ready == 0)
-            return false;
-        if (ready < 0 && errno != EINTR) {
-            std::this_thread::sleep_until(until);
-            return false;
+        if (left.count() <= 0 || (ppoll(&connection, 1, &wait, nullptr) < 0 && errno != EINTR)) {
+            XSync(s.display, False);
+            return;
         }
-        // The connection broke: SDL's next read finds out.
-        if (connection.revents & (POLLERR | POLLHUP | POLLNVAL))
-            return true;
+        // Input read on the way stays in Xlib's queue, for SDL.
+        XEventsQueued(s.display, QueuedAfterReading);
     }
 }
 
 }  // namespace display
 
 #else  // no X11 or no SDL in this build: SDL's window surface, where there is one
-
-#include <thread>
 
 namespace display {
 
@@ -192,11 +182,6 @@ std::unique_ptr<X11ShmImage> X11ShmImage::ForWindow(void*, int, int, std::unique
 gdi::Pixel* X11ShmImage::pixels() const { return nullptr; }
 void X11ShmImage::show(const std::vector<gdi::Rect>&) {}
 void X11ShmImage::waitUntilTaken() {}
-bool X11ShmImage::sleepUnlessSent(std::chrono::microseconds time)
-{
-    std::this_thread::sleep_for(time);
-    return false;
-}
 
 }  // namespace display
 

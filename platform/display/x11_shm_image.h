@@ -4,14 +4,13 @@
 //
 // The server copies a rectangle only when it reaches the request, so the
 // pixels must not change until it has: before they are written, the image
-// waits until the server reports the last frame done. Usually the report
-// has come by then, and reading it costs no wait.
+// waits until the server reports the last frame done (an event, read as it
+// comes). Usually the report has come by then, and costs no wait.
 #pragma once
 
 #include "../gdi/surface.h"
 #include "x11_shared_memory.h"
 
-#include <chrono>
 #include <memory>
 #include <vector>
 
@@ -35,12 +34,9 @@ public:
     // Has the server copy these areas (inside the image, none empty) into
     // the window. Returns at once.
     void show(const std::vector<gdi::Rect>& areas);
-    // Returns once the server has copied everything that show() asked for.
+    // Returns once the server has copied everything that show() asked for,
+    // as its report of the last frame tells.
     void waitUntilTaken();
-    // Sleeps for `time`, taking in the server's reports of frames copied on
-    // the way. Returns true as soon as the server has sent anything else
-    // (input, say), which is left for SDL to read; false once the time is up.
-    bool sleepUnlessSent(std::chrono::microseconds time);
 
     struct State;
 
