@@ -11,12 +11,17 @@
 
 #include "gdi/surface.h"
 
+#include <pwd.h>
 #include <sys/types.h>
 
 #include <map>
 #include <optional>
 #include <string>
 #include <vector>
+
+// The ordinary user that runs the tests' compositors when the test runs as
+// root (made when missing); nothing when the test is not root.
+std::optional<passwd> SwayUser();
 
 // Whether sway, swaybg, grim and wtype are installed; false with the one missing.
 bool SwayInstalled(std::string& missing);
