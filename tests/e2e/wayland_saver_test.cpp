@@ -359,6 +359,25 @@ TEST_F(WaylandSaver, ProtectedItHoldsTheSeatUntilTheRightPassword)
     EXPECT_EQ(program_.readFile("run1/stderr.txt"), "");
 }
 
+TEST_F(WaylandSaver, AnotherProgramHoldingTheInputLeavesItRunningWithOneLine)
+{
+    startSway(1);
+    ASSERT_FALSE(HasFatalFailure());
+    program_.ini("[ScreenSaver.Pockmark]\nSound=0\n");
+    // A screen locker of the tests' own holds the input inhibitor first.
+    auto locker = std::make_unique<TestInput>(*session_);
+    ASSERT_TRUE(locker->send("inhibit"));
+    int pid = startSaver();
+    ASSERT_TRUE(Running(pid)) << program_.readFile("run1/stderr.txt");
+    EXPECT_EQ(program_.readFile("run1/stderr.txt"),
+              "pockmark: another program holds this Wayland compositor's input inhibitor, so the saver gets no "
+              "input until it lets go, and password protection then guards only the saver's own surfaces\n");
+    // Once the locker lets go, a key reaches the saver.
+    locker.reset();
+    ASSERT_EQ(type({"-k", "Escape"}), 0);
+    EXPECT_EQ(program_.wait(pid, 5000), std::optional<int>(0));
+}
+
 TEST_F(WaylandSaver, ConfigurationOpensWindowsOfTheirOwnAndTheFocusComesBack)
 {
     startSway(1);
