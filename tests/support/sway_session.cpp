@@ -69,7 +69,7 @@ bool SwayInstalled(std::string& missing)
     return true;
 }
 
-SwaySession::SwaySession(int outputs, gdi::Pixel background, const std::string& config)
+SwaySession::SwaySession(int outputs, gdi::Pixel background, const std::string& config, const SwaySession* host)
 {
     char pattern[] = "/tmp/pockmark-sway-XXXXXX";
     if (!mkdtemp(pattern)) {
@@ -100,6 +100,11 @@ SwaySession::SwaySession(int outputs, gdi::Pixel background, const std::string& 
                                            {"WLR_HEADLESS_OUTPUTS", std::to_string(outputs)},
                                            {"WAYLAND_DISPLAY", ""},
                                            {"DISPLAY", ""}};
+    if (host) {
+        env["WLR_BACKENDS"] = "wayland";
+        env["WLR_WL_OUTPUTS"] = std::to_string(outputs);
+        env["WAYLAND_DISPLAY"] = host->environment()["WAYLAND_DISPLAY"];
+    }
     sway_ = SpawnChild({"sway", "-c", folder_ + "/config"}, env, -1, -1, user, folder_ + "/sway.log");
     auto giveUp = Clock::now() + kStartTimeout;
     while (!showsBackground(background)) {

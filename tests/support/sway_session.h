@@ -29,8 +29,11 @@ bool SwayInstalled(std::string& missing);
 class SwaySession {
 public:
     // `outputs` headless outputs of 1280 x 720 side by side, a background of
-    // that colour, and further lines of sway's configuration.
-    SwaySession(int outputs, gdi::Pixel background, const std::string& config = "");
+    // that colour, and further lines of sway's configuration. Inside a host
+    // session instead, the outputs are windows of the host's compositor
+    // (wlroots' Wayland backend), and one goes away when its window is closed.
+    SwaySession(int outputs, gdi::Pixel background, const std::string& config = "",
+                const SwaySession* host = nullptr);
     ~SwaySession();
     SwaySession(const SwaySession&) = delete;
     SwaySession& operator=(const SwaySession&) = delete;
