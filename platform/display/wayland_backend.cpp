@@ -241,7 +241,7 @@ bool WaylandBackend::startCovered(const std::string& desktopPath, std::string& e
     // the first frame's buffer is made now.
     for (auto& cover : covers_) {
         if (copied)
-            cover->adopt(capture->takeShown(cover->output()));
+            cover->adopt(capture->takeShown(cover->output(), cover->place()));
         if (!cover->prepare(error, 1))
             return false;
     }

@@ -189,10 +189,10 @@ bool DesktopCapture::finish(gdi::Surface& screen, std::string& error)
     return true;
 }
 
-std::unique_ptr<ShmBuffer> DesktopCapture::takeShown(const WaylandOutput& output)
+std::unique_ptr<ShmBuffer> DesktopCapture::takeShown(const WaylandOutput& output, const gdi::Rect& place)
 {
     for (auto& copy : outputs_)
-        if (copy->output == &output && copy->onScreen && copy->capture.ready && !copy->capture.yInverted &&
+        if (copy->output == &output && copy->place == place && copy->onScreen && copy->capture.ready && !copy->capture.yInverted &&
             copy->capture.format == WL_SHM_FORMAT_XRGB8888)
             return std::move(copy->buffer);
     return nullptr;

@@ -44,10 +44,11 @@ public:
     bool copy(std::string& error);
     // Waits for every copy and puts it in place; false with the reason.
     bool finish(gdi::Surface& screen, std::string& error);
-    // After the finish: the copy of that output, when a surface can show it
-    // as it is (the screen's own format, the right way up, all of it on the
-    // screen), so that the first frame need not be drawn; else null.
-    std::unique_ptr<ShmBuffer> takeShown(const WaylandOutput& output);
+    // After the finish: the copy of that output, when a surface at that
+    // place on the screen can show it as it is (copied to that place, in the
+    // screen's own format, the right way up, all of it on the screen), so
+    // that the first frame need not be drawn; else null.
+    std::unique_ptr<ShmBuffer> takeShown(const WaylandOutput& output, const gdi::Rect& place);
 
 private:
     struct Output;

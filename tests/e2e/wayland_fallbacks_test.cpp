@@ -33,8 +33,8 @@ constexpr char kNoInhibitor[] =
 
 struct Fallback {
     const char* label;
-    bool picture;    // POCKMARK_DESKTOP names a picture of one colour
-    bool protected_; // password protection on
+    bool picture;     // POCKMARK_DESKTOP names a picture of one colour
+    bool protection;  // password protection on
 };
 
 void PrintTo(const Fallback& f, std::ostream* out) { *out << f.label; }
@@ -95,7 +95,7 @@ TEST_P(WaylandOnWeston, EachOutputIsCoveredWithHolesAndWhatIsMissingIsSaid)
 {
     const Fallback& fallback = GetParam();
     std::string settings = "[ScreenSaver.Pockmark]\nSound=0\nMax_Bullets=20\n";
-    if (fallback.protected_) {
+    if (fallback.protection) {
         char stored[21] = "secret";
         NormalizePassword(stored);
         settings += std::string("PWProtected=1\n[ScreenSaver]\nPassword=") + stored + "\n";
