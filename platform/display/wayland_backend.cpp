@@ -53,17 +53,6 @@ gdi::Surface StandIn(int width, int height, const std::string& path, const std::
     return DefaultDesktop(width, height);
 }
 
-// What the outputs show, each copied into its part of the screen.
-std::optional<gdi::Surface> CopyOutputs(WaylandConnection& connection, const ScreenLayout& layout,
-                                        std::string& error)
-{
-    gdi::Surface desktop(layout.width(), layout.height());
-    for (const auto& output : connection.outputs())
-        if (output->described() && !CaptureOutput(connection, *output, desktop, layout.place(output->place()), error))
-            return std::nullopt;
-    return desktop;
-}
-
 }  // namespace
 
 bool WaylandAnswers()
@@ -79,14 +68,20 @@ bool WaylandAnswers()
 class WaylandBackend final : public Backend {
 public:
     // The saver over every output; with windows, each top-level window is one of them instead.
-    WaylandBackend(std::unique_ptr<WaylandConnection> connection, ScreenLayout layout, gdi::Surface desktop,
+    // The screen, width x height pixels, is made by the start.
+    WaylandBackend(std::unique_ptr<WaylandConnection> connection, ScreenLayout layout, int width, int height,
                    std::unique_ptr<WaylandWindows> windows, SdlSettings settings);
     ~WaylandBackend() override;
     WaylandBackend(const WaylandBackend&) = delete;
     WaylandBackend& operator=(const WaylandBackend&) = delete;
 
-    // Brings up a surface on every output and shows the first frame; false with the reason.
+    // Brings up the windows' connection and shows what is drawn; false with the reason.
     bool start(std::string& error);
+    // Covers every output and shows the desktop on them: the outputs' own
+    // pictures, copied while the covers are made (they have no buffer until
+    // then, so the copies never show them), else the picture at desktopPath
+    // or the default desktop; false with the reason.
+    bool startCovered(const std::string& desktopPath, std::string& error);
 
     gdi::Surface& surface() override { return screen_; }
     void damage(const gdi::Rect& area) override
@@ -135,6 +130,8 @@ public:
     }
 
 private:
+    // Sends the first frames and lets the pointer find them; false with the reason.
+    bool showFirst(std::string& error);
     bool dirty() const;
     bool frameOutstanding() const;
     // Sends every surface's changes that its compositor is ready for.
@@ -152,6 +149,8 @@ private:
 
     std::unique_ptr<WaylandConnection> connection_;
     ScreenLayout layout_;
+    int width_;
+    int height_;
     gdi::Surface screen_;
     std::function<void()> onLost_;
     SteadyClock::time_point start_;
@@ -165,18 +164,19 @@ private:
     bool lost_ = false;
 };
 
-WaylandBackend::WaylandBackend(std::unique_ptr<WaylandConnection> connection, ScreenLayout layout,
-                               gdi::Surface desktop, std::unique_ptr<WaylandWindows> windows, SdlSettings settings)
+WaylandBackend::WaylandBackend(std::unique_ptr<WaylandConnection> connection, ScreenLayout layout, int width,
+                               int height, std::unique_ptr<WaylandWindows> windows, SdlSettings settings)
     : connection_(std::move(connection)),
       layout_(layout),
-      screen_(std::move(desktop)),
+      width_(width),
+      height_(height),
       onLost_(std::move(settings.onLost)),
       start_(SteadyClock::now()),
       // Pacing lets a person follow the saver's wipe; windows are shown as they are drawn.
-      pacer_(screen_.width(), screen_.height(), windows ? 0.0 : settings.pace,
+      pacer_(width, height, windows ? 0.0 : settings.pace,
              connection_->outputs().empty() ? 0 : connection_->outputs().front()->refreshHz()),
       windows_(std::move(windows)),
-      seat_(*connection_, screen_.width(), screen_.height(),
+      seat_(*connection_, width, height,
             [this](wl_surface* surface) { return locate(surface); }),
       hold_(connection_->inhibitManager())
 {
@@ -197,22 +197,70 @@ WaylandBackend::~WaylandBackend()
     hold_.hold(false);
     covers_.clear();
     windows_.reset();
+    // The compositor lets go of whatever is left when the connection closes: nothing is waited for.
     if (!lost_)
-        connection_->roundtrip();
+        connection_->flush();
 }
 
 bool WaylandBackend::start(std::string& error)
 {
-    for (const auto& output : connection_->outputs())
-        if (output->described() && !windows_)
-            cover(*output);
-    // The surfaces learn their size, show the first frame, and the pointer finds them.
+    screen_ = gdi::Surface(width_, height_);
     if (!connection_->roundtrip()) {
         error = "the Wayland compositor closed the connection";
         return false;
     }
+    return showFirst(error);
+}
+
+bool WaylandBackend::startCovered(const std::string& desktopPath, std::string& error)
+{
+    hold_.prepare();
+    std::vector<DesktopCapture::Part> parts;
+    for (const auto& output : connection_->outputs())
+        if (output->described()) {
+            cover(*output);
+            parts.push_back({output.get(), layout_.place(output->place())});
+        }
+    std::unique_ptr<DesktopCapture> capture;
+    std::string why = "this Wayland compositor offers no screen copy (zwlr_screencopy_manager_v1)";
+    if (connection_->screencopy())
+        capture = std::make_unique<DesktopCapture>(*connection_, parts);
+    // One answer for both: the covers' sizes and the copies' buffers.
+    if (!connection_->roundtrip()) {
+        error = "the Wayland compositor closed the connection";
+        return false;
+    }
+    bool copied = capture && capture->copy(why);
+    // While the compositor copies, the screen is made.
+    if (copied)
+        screen_ = gdi::Surface(width_, height_);
+    copied = copied && capture->finish(screen_, why);
+    if (!copied)
+        screen_ = StandIn(width_, height_, desktopPath, why);
+    // Where a copy can be shown as it is, it is the first frame; elsewhere
+    // the first frame's buffer is made now.
+    for (auto& cover : covers_) {
+        if (copied)
+            cover->adopt(capture->takeShown(cover->output(), cover->place()));
+        if (!cover->prepare(error, 1))
+            return false;
+    }
+    return showFirst(error);
+}
+
+bool WaylandBackend::showFirst(std::string& error)
+{
     for (auto& cover : covers_)
         if (!cover->show(screen_, error))
+            return false;
+    if (!connection_->flush()) {
+        error = "the Wayland compositor closed the connection";
+        return false;
+    }
+    // Typing and the next frames' buffers are made ready while the compositor shows these.
+    seat_.prepareTyping();
+    for (auto& cover : covers_)
+        if (!cover->prepare(error, 2))
             return false;
     if (!connection_->roundtrip()) {
         error = "the Wayland compositor closed the connection";
@@ -411,7 +459,7 @@ std::unique_ptr<Backend> OpenWindows(std::unique_ptr<WaylandConnection> connecti
     int width = std::clamp(area->width() * outputScale / scale, 1, kLargestSide);
     int height = std::clamp(area->height() * outputScale / scale, 1, kLargestSide);
     auto windows = std::make_unique<WaylandWindows>(*connection, scale, outputScale);
-    auto backend = std::make_unique<WaylandBackend>(std::move(connection), ScreenLayout({}), gdi::Surface(width, height),
+    auto backend = std::make_unique<WaylandBackend>(std::move(connection), ScreenLayout({}), width, height,
                                                     std::move(windows), std::move(settings));
     if (!backend->start(error))
         return nullptr;
@@ -437,19 +485,10 @@ std::unique_ptr<Backend> OpenWaylandBackend(SdlSettings settings, std::string& e
                 " pixels, more than the " + std::to_string(kLargestSide) + " a side that the saver can draw on";
         return nullptr;
     }
-    // The desktop is copied before any surface of the saver is there to be seen.
-    gdi::Surface desktop;
-    if (!connection->screencopy()) {
-        desktop = StandIn(layout.width(), layout.height(), settings.desktopPath,
-                          "this Wayland compositor offers no screen copy (zwlr_screencopy_manager_v1)");
-    } else {
-        std::string why;
-        std::optional<gdi::Surface> copied = CopyOutputs(*connection, layout, why);
-        desktop = copied ? std::move(*copied) : StandIn(layout.width(), layout.height(), settings.desktopPath, why);
-    }
-    auto backend = std::make_unique<WaylandBackend>(std::move(connection), layout, std::move(desktop), nullptr,
-                                                    std::move(settings));
-    if (!backend->start(error))
+    std::string desktopPath = settings.desktopPath;
+    auto backend = std::make_unique<WaylandBackend>(std::move(connection), layout, layout.width(), layout.height(),
+                                                    nullptr, std::move(settings));
+    if (!backend->startCovered(desktopPath, error))
         return nullptr;
     return backend;
 }

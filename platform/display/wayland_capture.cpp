@@ -7,7 +7,6 @@
 
 #include <algorithm>
 #include <chrono>
-#include <cstring>
 #include <optional>
 
 namespace display {
@@ -80,11 +79,12 @@ void ConvertCapturedRow(const std::uint8_t* row, std::uint32_t format, int width
     // wl_shm formats name the channels of a little-endian word from its top down.
     switch (format) {
     case WL_SHM_FORMAT_XRGB8888:
-    case WL_SHM_FORMAT_ARGB8888:  // bytes B G R X: the screen's own word, less its top byte
-        std::memcpy(out, row, static_cast<std::size_t>(width) * 4);
+    case WL_SHM_FORMAT_ARGB8888: {  // bytes B G R X: the screen's own word, less its top byte (in one pass)
+        const auto* words = reinterpret_cast<const std::uint32_t*>(row);
         for (int x = 0; x < width; ++x)
-            out[x] &= 0xFFFFFFu;
+            out[x] = words[x] & 0xFFFFFFu;
         break;
+    }
     case WL_SHM_FORMAT_XBGR8888:
     case WL_SHM_FORMAT_ABGR8888:  // bytes R G B X
         for (int x = 0; x < width; ++x)
@@ -104,55 +104,98 @@ void ConvertCapturedRow(const std::uint8_t* row, std::uint32_t format, int width
     }
 }
 
-bool CaptureOutput(WaylandConnection& connection, const WaylandOutput& output, gdi::Surface& screen,
-                   const gdi::Rect& place, std::string& error)
-{
+struct DesktopCapture::Output {
+    const WaylandOutput* output;
     Capture capture;
-    WaylandPtr<zwlr_screencopy_frame_v1> frame(
-        zwlr_screencopy_manager_v1_capture_output(connection.screencopy(), 0, output.output()));
-    zwlr_screencopy_frame_v1_add_listener(frame.get(), &kFrameListener, &capture);
-    // The buffer kinds are offered at once (before version 3 without an end mark).
-    if (!connection.roundtrip()) {
+    gdi::Rect place;
+    bool onScreen = false;  // the whole copy lies on the screen
+    WaylandPtr<zwlr_screencopy_frame_v1> frame;
+    std::unique_ptr<ShmBuffer> buffer;
+};
+
+DesktopCapture::DesktopCapture(WaylandConnection& connection, const std::vector<Part>& parts) : connection_(connection)
+{
+    for (const Part& part : parts) {
+        auto output = std::make_unique<Output>();
+        output->output = part.output;
+        output->place = part.place;
+        output->frame.reset(zwlr_screencopy_manager_v1_capture_output(connection.screencopy(), 0, part.output->output()));
+        zwlr_screencopy_frame_v1_add_listener(output->frame.get(), &kFrameListener, &output->capture);
+        outputs_.push_back(std::move(output));
+    }
+}
+
+DesktopCapture::~DesktopCapture() = default;
+
+bool DesktopCapture::copy(std::string& error)
+{
+    for (auto& output : outputs_) {
+        const Capture& capture = output->capture;
+        if (!capture.format) {
+            error = "the compositor offers the screen copy in no format the saver reads";
+            return false;
+        }
+        output->buffer = ShmBuffer::Make(connection_.shm(), capture.width, capture.height, capture.stride,
+                                         *capture.format, error);
+        if (!output->buffer)
+            return false;
+        zwlr_screencopy_frame_v1_copy(output->frame.get(), output->buffer->buffer());
+    }
+    if (!connection_.flush()) {
         error = "the Wayland compositor closed the connection";
         return false;
     }
-    if (!capture.format) {
-        error = "the compositor offers the screen copy in no format the saver reads";
-        return false;
-    }
-    std::unique_ptr<ShmBuffer> buffer =
-        ShmBuffer::Make(connection.shm(), capture.width, capture.height, capture.stride, *capture.format, error);
-    if (!buffer)
-        return false;
-    zwlr_screencopy_frame_v1_copy(frame.get(), buffer->buffer());
+    return true;
+}
+
+bool DesktopCapture::finish(gdi::Surface& screen, std::string& error)
+{
     auto giveUp = std::chrono::steady_clock::now() + kCaptureTimeout;
-    while (!capture.ready && !capture.failed) {
+    auto pending = [this] {
+        return std::any_of(outputs_.begin(), outputs_.end(),
+                           [](const auto& output) { return !output->capture.ready && !output->capture.failed; });
+    };
+    while (pending()) {
         auto left = std::chrono::duration_cast<std::chrono::milliseconds>(giveUp - std::chrono::steady_clock::now());
         if (left.count() <= 0) {
             error = "the compositor did not copy the screen within " + std::to_string(kCaptureTimeout.count()) + " ms";
             return false;
         }
-        if (!connection.dispatch(static_cast<int>(left.count()))) {
+        if (!connection_.dispatch(static_cast<int>(left.count()))) {
             error = "the Wayland compositor closed the connection";
             return false;
         }
     }
-    if (capture.failed) {
-        error = "the compositor refused to copy the screen";
-        return false;
-    }
-    // Rows the right way up, each straight into its place on the screen.
-    gdi::Rect common = place.intersected(screen.bounds())
-                           .intersected(gdi::Rect{0, 0, capture.width, capture.height}.translated(place.left, place.top));
-    int bytesPerPixel = *capture.format == WL_SHM_FORMAT_RGB888 || *capture.format == WL_SHM_FORMAT_BGR888 ? 3 : 4;
-    for (int y = common.top; y < common.bottom; ++y) {
-        int row = y - place.top;
-        int from = capture.yInverted ? capture.height - 1 - row : row;
-        const std::uint8_t* bytes = buffer->bytes() + static_cast<std::size_t>(from) * capture.stride +
-                                    static_cast<std::size_t>(common.left - place.left) * bytesPerPixel;
-        ConvertCapturedRow(bytes, *capture.format, common.width(), screen.row(y) + common.left);
+    for (const auto& output : outputs_) {
+        const Capture& capture = output->capture;
+        if (capture.failed) {
+            error = "the compositor refused to copy the screen";
+            return false;
+        }
+        // Rows the right way up, each straight into its place on the screen.
+        const gdi::Rect& place = output->place;
+        gdi::Rect copied = gdi::Rect{0, 0, capture.width, capture.height}.translated(place.left, place.top);
+        gdi::Rect common = place.intersected(screen.bounds()).intersected(copied);
+        output->onScreen = common == copied;
+        int bytesPerPixel = *capture.format == WL_SHM_FORMAT_RGB888 || *capture.format == WL_SHM_FORMAT_BGR888 ? 3 : 4;
+        for (int y = common.top; y < common.bottom; ++y) {
+            int row = y - place.top;
+            int from = capture.yInverted ? capture.height - 1 - row : row;
+            const std::uint8_t* bytes = output->buffer->bytes() + static_cast<std::size_t>(from) * capture.stride +
+                                        static_cast<std::size_t>(common.left - place.left) * bytesPerPixel;
+            ConvertCapturedRow(bytes, *capture.format, common.width(), screen.row(y) + common.left);
+        }
     }
     return true;
+}
+
+std::unique_ptr<ShmBuffer> DesktopCapture::takeShown(const WaylandOutput& output, const gdi::Rect& place)
+{
+    for (auto& copy : outputs_)
+        if (copy->output == &output && copy->place == place && copy->onScreen && copy->capture.ready && !copy->capture.yInverted &&
+            copy->capture.format == WL_SHM_FORMAT_XRGB8888)
+            return std::move(copy->buffer);
+    return nullptr;
 }
 
 }  // namespace display

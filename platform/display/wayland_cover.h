@@ -34,6 +34,19 @@ public:
     bool waiting() const { return !configured_ || frames_.waiting(); }
     // Whether the compositor has not yet shown the last frame sent.
     bool frameOutstanding() const { return frames_.outstanding(); }
+    // Makes the first `count` buffers once the surface has its size, ahead
+    // of the frames that need them; false on a failure that ends the display
+    // (no memory).
+    bool prepare(std::string& error, std::size_t count)
+    {
+        return !configured_ || closed_ || frames_.prepare(error, count);
+    }
+    // The first frame shows this copy of the output as it is, where it fits (see WaylandFrames::adopt).
+    void adopt(std::unique_ptr<ShmBuffer> copy)
+    {
+        if (configured_ && !closed_)
+            frames_.adopt(std::move(copy));
+    }
     // Sends what changed, when the compositor is ready for a frame; false on
     // a failure that ends the display (no memory).
     bool show(const gdi::Surface& screen, std::string& error);

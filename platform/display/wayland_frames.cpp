@@ -4,6 +4,9 @@
 
 #include <wayland-client.h>
 
+#include <algorithm>
+#include <utility>
+
 namespace display {
 
 const wl_callback_listener WaylandFrames::kFrameListener{
@@ -19,6 +22,7 @@ void WaylandFrames::resize(int width, int height)
     height_ = height;
     buffers_ = {};
     whole_ = true;
+    adopted_ = false;
 }
 
 void WaylandFrames::damage(const gdi::Rect& area)
@@ -28,33 +32,52 @@ void WaylandFrames::damage(const gdi::Rect& area)
         pending_.add(local);
 }
 
+bool WaylandFrames::prepare(std::string& error, std::size_t count)
+{
+    if (width_ <= 0 || height_ <= 0)
+        return true;
+    for (std::size_t i = 0; i < std::min(count, buffers_.size()); ++i)
+        if (!buffers_[i] && !(buffers_[i] = ShmBuffer::Make(shm_, width_, height_, width_ * 4, WL_SHM_FORMAT_XRGB8888,
+                                                            error, true)))
+            return false;
+    return true;
+}
+
+bool WaylandFrames::adopt(std::unique_ptr<ShmBuffer> buffer)
+{
+    if (buffers_[0] || !buffer || buffer->width() != width_ || buffer->height() != height_ ||
+        buffer->stride() != width_ * 4)
+        return false;
+    buffers_[0] = std::move(buffer);
+    adopted_ = true;
+    return true;
+}
+
 bool WaylandFrames::show(const Fill& fill, std::string& error)
 {
     if (frame_ || !waiting() || width_ <= 0 || height_ <= 0)
         return true;
-    if (!buffers_[0]) {
-        for (auto& buffer : buffers_) {
-            buffer = ShmBuffer::Make(shm_, width_, height_, width_ * 4, WL_SHM_FORMAT_XRGB8888, error);
-            if (!buffer)
-                return false;
-        }
-        whole_ = true;
-    }
-    // Both buffers held: the frame waits for one to come back.
-    std::size_t free = !buffers_[0]->busy() ? 0 : !buffers_[1]->busy() ? 1 : buffers_.size();
-    if (free == buffers_.size())
+    // A buffer that the compositor does not hold, made when first needed;
+    // while it holds both, the frame waits for one to come back.
+    auto free = std::find_if(buffers_.begin(), buffers_.end(), [](const auto& buffer) { return !buffer || !buffer->busy(); });
+    if (free == buffers_.end())
         return true;
-    ShmBuffer& buffer = *buffers_[free];
-    DamageList& other = stale_[1 - free];
+    if (!prepare(error, static_cast<std::size_t>(free - buffers_.begin()) + 1))
+        return false;
+    std::size_t index = static_cast<std::size_t>(free - buffers_.begin());
+    ShmBuffer& buffer = *buffers_[index];
+    DamageList& other = stale_[1 - index];
     gdi::Rect all{0, 0, width_, height_};
     wl_surface_attach(surface_, buffer.buffer(), 0, 0);
     if (whole_) {
-        fill(buffer, all);
+        // An adopted buffer already shows the screen.
+        if (!std::exchange(adopted_, false))
+            fill(buffer, all);
         wl_surface_damage_buffer(surface_, 0, 0, width_, height_);
         other.clear();
         other.add(all);
     } else {
-        for (const gdi::Rect& area : stale_[free].rects())
+        for (const gdi::Rect& area : stale_[index].rects())
             fill(buffer, area);
         for (const gdi::Rect& area : pending_.rects()) {
             fill(buffer, area);
@@ -62,7 +85,7 @@ bool WaylandFrames::show(const Fill& fill, std::string& error)
             other.add(area);
         }
     }
-    stale_[free].clear();
+    stale_[index].clear();
     pending_.clear();
     whole_ = false;
     frame_.reset(wl_surface_frame(surface_));

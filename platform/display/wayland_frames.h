@@ -35,6 +35,14 @@ public:
     bool waiting() const { return whole_ || !pending_.empty(); }
     // Whether the compositor has not yet shown the last frame sent.
     bool outstanding() const { return frame_ != nullptr; }
+    // Makes the first `count` buffers, those not yet made, at the size
+    // given (else each is made when a frame first needs it); false, with the
+    // reason, when they cannot be had.
+    bool prepare(std::string& error, std::size_t count = 2);
+    // The first frame shows this buffer as it is, when it already holds what
+    // the screen shows there (a screen copy) and has the buffers' size and
+    // form; false, and the buffer is let go, when it does not fit.
+    bool adopt(std::unique_ptr<ShmBuffer> buffer);
     // Sends what changed when the compositor is ready for it; false, with the
     // reason, when no buffer can be had.
     bool show(const Fill& fill, std::string& error);
@@ -51,7 +59,8 @@ private:
     DamageList pending_;  // changed since the last frame
     int width_ = 0;
     int height_ = 0;
-    bool whole_ = true;  // the next frame sends the whole buffer
+    bool whole_ = true;     // the next frame sends the whole buffer
+    bool adopted_ = false;  // the first buffer already holds that frame
 };
 
 }  // namespace display

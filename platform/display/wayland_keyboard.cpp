@@ -5,6 +5,7 @@
 #include "code_page.h"
 
 #include <cstdlib>
+#include <utility>
 
 namespace display {
 
@@ -57,15 +58,19 @@ WaylandKeyboard::WaylandKeyboard()
       composeTable_(nullptr, xkb_compose_table_unref),
       compose_(nullptr, xkb_compose_state_unref)
 {
-    if (!context_)
+}
+
+WaylandKeyboard::~WaylandKeyboard() = default;
+
+void WaylandKeyboard::prepareCompose()
+{
+    if (!context_ || std::exchange(composeRead_, true))
         return;
     composeTable_.reset(
         xkb_compose_table_new_from_locale(context_.get(), ComposeLocale(), XKB_COMPOSE_COMPILE_NO_FLAGS));
     if (composeTable_)
         compose_.reset(xkb_compose_state_new(composeTable_.get(), XKB_COMPOSE_STATE_NO_FLAGS));
 }
-
-WaylandKeyboard::~WaylandKeyboard() = default;
 
 bool WaylandKeyboard::useKeymap(const std::string& text)
 {
@@ -101,6 +106,7 @@ void WaylandKeyboard::repeatInfo(std::int32_t rate, std::int32_t delay)
 
 std::string WaylandKeyboard::typed(xkb_keycode_t code, xkb_keysym_t sym)
 {
+    prepareCompose();
     if (compose_ && xkb_compose_state_feed(compose_.get(), sym) == XKB_COMPOSE_FEED_ACCEPTED) {
         switch (xkb_compose_state_get_status(compose_.get())) {
         case XKB_COMPOSE_COMPOSING:  // a dead key or the start of a sequence: nothing typed yet

@@ -32,6 +32,10 @@ public:
     // (the keys then come without codes until a readable one comes).
     bool useKeymap(const std::string& text);
     void modifiers(std::uint32_t depressed, std::uint32_t latched, std::uint32_t locked, std::uint32_t group);
+    // Reads the locale's compose table, when not yet read: about as long as
+    // a frame takes, so it is done while the compositor shows the first one
+    // (else at the first key).
+    void prepareCompose();
     // Held keys repeat `rate` times a second after `delay` ms; a rate of 0 turns repeat off.
     void repeatInfo(std::int32_t rate, std::int32_t delay);
 
@@ -64,6 +68,7 @@ private:
         Clock::time_point next;
     };
     std::optional<Repeating> repeating_;
+    bool composeRead_ = false;
 };
 
 // The key event for a press or release of key, which typed text (UTF-8).

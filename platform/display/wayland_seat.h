@@ -43,6 +43,8 @@ public:
     POINT position() const;
     // Whether the pointer's shape shows over the program's surfaces.
     void showPointer(bool shown) { shape_.show(shown); }
+    // What typing needs beyond the keymap is read (while the compositor is busy with the first frames).
+    void prepareTyping() { keyboard_.prepareCompose(); }
     // The saver's surfaces are up: a keyboard that comes from now on is new.
     void started() { started_ = true; }
 

@@ -33,7 +33,7 @@ private:
 }  // namespace
 
 std::unique_ptr<ShmBuffer> ShmBuffer::Make(wl_shm* shm, int width, int height, int stride, std::uint32_t format,
-                                           std::string& error)
+                                           std::string& error, bool prefaulted)
 {
     if (width <= 0 || height <= 0 || stride < width || stride > INT_MAX / height) {
         error = "a buffer of " + std::to_string(width) + " x " + std::to_string(height) + " pixels cannot be made";
@@ -45,7 +45,7 @@ std::unique_ptr<ShmBuffer> ShmBuffer::Make(wl_shm* shm, int width, int height, i
         error = std::string("no shared memory for the display: ") + std::strerror(errno);
         return nullptr;
     }
-    void* memory = mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_SHARED, fd.get(), 0);
+    void* memory = mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_SHARED | (prefaulted ? MAP_POPULATE : 0), fd.get(), 0);
     if (memory == MAP_FAILED) {
         error = std::string("no shared memory for the display: ") + std::strerror(errno);
         return nullptr;

@@ -17,9 +17,11 @@ class ShmBuffer {
 public:
     // width x height pixels of 4 bytes in format (a wl_shm format), or
     // stride bytes a row where the compositor fixes it; null with the reason
-    // in error when the memory cannot be had.
+    // in error when the memory cannot be had. Prefaulted, its pages are
+    // made at once (while the caller waits on the compositor, say) rather
+    // than one by one as they are first written.
     static std::unique_ptr<ShmBuffer> Make(wl_shm* shm, int width, int height, int stride, std::uint32_t format,
-                                           std::string& error);
+                                           std::string& error, bool prefaulted = false);
     ~ShmBuffer();
     ShmBuffer(const ShmBuffer&) = delete;
     ShmBuffer& operator=(const ShmBuffer&) = delete;

@@ -294,6 +294,39 @@ TEST_F(WaylandSaver, AnOutputAddedWhileItRunsIsCovered)
     EXPECT_EQ(program_.wait(pid, 5000), std::optional<int>(0));
 }
 
+TEST_F(WaylandSaver, AnOutputThatGoesAwayIsLetGo)
+{
+    // Outputs that can go: those of a sway nested in the test's sway as two windows.
+    startSway(1);
+    ASSERT_FALSE(HasFatalFailure());
+    SwaySession nested(2, kBackground, "", session_.get());
+    ASSERT_EQ(nested.failure(), "");
+    for (const auto& [name, value] : nested.environment())
+        program_.env(name, value);
+    program_.ini("[ScreenSaver.Pockmark]\nSound=0\n");
+    std::vector<std::string> outputs = nested.outputs();
+    ASSERT_EQ(outputs.size(), 2u);
+    int pid = program_.start("/s", "");
+    auto holes = [&](const std::string& output) {
+        for (auto giveUp = Clock::now() + std::chrono::seconds(15); Clock::now() < giveUp;)
+            if (std::optional<gdi::Surface> shot = nested.screenshot(output); shot && Count(*shot).black >= 112)
+                return true;
+        return false;
+    };
+    ASSERT_TRUE(holes("")) << "no hole showed";
+    // The second output's window closes: the output goes while the saver runs.
+    ASSERT_EQ(session_->run({"swaymsg", "[title=\"wlroots - " + outputs[1] + "\"] kill"}), 0);
+    for (auto giveUp = Clock::now() + std::chrono::seconds(5); outputs.size() > 1 && Clock::now() < giveUp;)
+        outputs = nested.outputs();
+    ASSERT_EQ(outputs.size(), 1u);
+    // The output left still shows the saver, which still ends at a key, and says nothing.
+    EXPECT_TRUE(holes(outputs[0])) << outputs[0] << " no longer shows the saver";
+    ASSERT_TRUE(Running(pid)) << program_.readFile("run1/stderr.txt");
+    ASSERT_EQ(nested.run({"wtype", "-k", "Escape"}), 0);
+    EXPECT_EQ(program_.wait(pid, 5000), std::optional<int>(0));
+    EXPECT_EQ(program_.readFile("run1/stderr.txt"), "");
+}
+
 TEST_F(WaylandSaver, ACompositorThatGoesAwayEndsItWithOneLine)
 {
     startSway(1);
@@ -357,6 +390,25 @@ TEST_F(WaylandSaver, ProtectedItHoldsTheSeatUntilTheRightPassword)
     EXPECT_EQ(program_.wait(pid, 5000), std::optional<int>(0));
     EXPECT_FALSE(fs::exists(bound)) << "the compositor's binding ran while the saver held the seat";
     EXPECT_EQ(program_.readFile("run1/stderr.txt"), "");
+}
+
+TEST_F(WaylandSaver, AnotherProgramHoldingTheInputLeavesItRunningWithOneLine)
+{
+    startSway(1);
+    ASSERT_FALSE(HasFatalFailure());
+    program_.ini("[ScreenSaver.Pockmark]\nSound=0\n");
+    // A screen locker of the tests' own holds the input inhibitor first.
+    auto locker = std::make_unique<TestInput>(*session_);
+    ASSERT_TRUE(locker->send("inhibit"));
+    int pid = startSaver();
+    ASSERT_TRUE(Running(pid)) << program_.readFile("run1/stderr.txt");
+    EXPECT_EQ(program_.readFile("run1/stderr.txt"),
+              "pockmark: another program holds this Wayland compositor's input inhibitor, so the saver gets no "
+              "input until it lets go, and password protection then guards only the saver's own surfaces\n");
+    // Once the locker lets go, a key reaches the saver.
+    locker.reset();
+    ASSERT_EQ(type({"-k", "Escape"}), 0);
+    EXPECT_EQ(program_.wait(pid, 5000), std::optional<int>(0));
 }
 
 TEST_F(WaylandSaver, ConfigurationOpensWindowsOfTheirOwnAndTheFocusComesBack)

@@ -1,5 +1,6 @@
 #include "sway_session.h"
 
+#include "child_process.h"
 #include "display/png.h"
 
 #ifndef POCKMARK_TEST_INPUT
@@ -9,9 +10,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <pwd.h>
-#include <signal.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -33,15 +32,7 @@ constexpr char kUser[] = "pockmark-sway";
 constexpr std::chrono::seconds kCommandTimeout{10};
 constexpr std::chrono::seconds kStartTimeout{15};
 
-bool OnPath(const std::string& program)
-{
-    std::istringstream path(std::getenv("PATH") ? std::getenv("PATH") : "/usr/bin:/bin");
-    std::string dir;
-    while (std::getline(path, dir, ':'))
-        if (access((dir + "/" + program).c_str(), X_OK) == 0)
-            return true;
-    return false;
-}
+}  // namespace
 
 std::optional<passwd> SwayUser()
 {
@@ -57,51 +48,7 @@ std::optional<passwd> SwayUser()
     return *user;
 }
 
-// Runs argv with env added, its standard output to outFd (or /dev/null), as user where given.
-pid_t Spawn(const std::vector<std::string>& argv, const std::map<std::string, std::string>& env, int outFd,
-            int inFd = -1, const std::optional<passwd>& user = std::nullopt, const std::string& log = "")
-{
-    pid_t pid = fork();
-    if (pid != 0)
-        return pid;
-    int devnull = open("/dev/null", O_RDWR);
-    dup2(inFd >= 0 ? inFd : devnull, 0);
-    dup2(outFd >= 0 ? outFd : devnull, 1);
-    int errFd = log.empty() ? devnull : open(log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    dup2(errFd, 2);
-    for (const auto& [name, value] : env)
-        setenv(name.c_str(), value.c_str(), 1);
-    if (user && (setgid(user->pw_gid) != 0 || setuid(user->pw_uid) != 0))
-        _exit(126);
-    std::vector<char*> args;
-    for (const std::string& arg : argv)
-        args.push_back(const_cast<char*>(arg.c_str()));
-    args.push_back(nullptr);
-    execvp(args[0], args.data());
-    _exit(127);
-}
-
-std::optional<int> WaitFor(pid_t pid, Clock::duration timeout)
-{
-    auto giveUp = Clock::now() + timeout;
-    int status = 0;
-    for (;;) {
-        if (waitpid(pid, &status, WNOHANG) == pid)
-            return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-        if (Clock::now() > giveUp)
-            return std::nullopt;
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-}
-
-void Stop(pid_t pid)
-{
-    kill(pid, SIGTERM);
-    if (!WaitFor(pid, std::chrono::seconds(5))) {
-        kill(pid, SIGKILL);
-        waitpid(pid, nullptr, 0);
-    }
-}
+namespace {
 
 std::string Hex(gdi::Pixel pixel)
 {
@@ -122,7 +69,7 @@ bool SwayInstalled(std::string& missing)
     return true;
 }
 
-SwaySession::SwaySession(int outputs, gdi::Pixel background, const std::string& config)
+SwaySession::SwaySession(int outputs, gdi::Pixel background, const std::string& config, const SwaySession* host)
 {
     char pattern[] = "/tmp/pockmark-sway-XXXXXX";
     if (!mkdtemp(pattern)) {
@@ -153,10 +100,15 @@ SwaySession::SwaySession(int outputs, gdi::Pixel background, const std::string& 
                                            {"WLR_HEADLESS_OUTPUTS", std::to_string(outputs)},
                                            {"WAYLAND_DISPLAY", ""},
                                            {"DISPLAY", ""}};
-    sway_ = Spawn({"sway", "-c", folder_ + "/config"}, env, -1, -1, user, folder_ + "/sway.log");
+    if (host) {
+        env["WLR_BACKENDS"] = "wayland";
+        env["WLR_WL_OUTPUTS"] = std::to_string(outputs);
+        env["WAYLAND_DISPLAY"] = host->environment()["WAYLAND_DISPLAY"];
+    }
+    sway_ = SpawnChild({"sway", "-c", folder_ + "/config"}, env, -1, -1, user, folder_ + "/sway.log");
     auto giveUp = Clock::now() + kStartTimeout;
     while (!showsBackground(background)) {
-        if (WaitFor(sway_, std::chrono::milliseconds(0)) || Clock::now() > giveUp) {
+        if (WaitForChild(sway_, std::chrono::milliseconds(0)) || Clock::now() > giveUp) {
             std::ifstream log(folder_ + "/sway.log");
             std::stringstream text;
             text << log.rdbuf();
@@ -165,7 +117,7 @@ SwaySession::SwaySession(int outputs, gdi::Pixel background, const std::string& 
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
     }
-    keyboard_ = Spawn({"wtype", "-s", "3600000"}, environment(), -1);
+    keyboard_ = SpawnChild({"wtype", "-s", "3600000"}, environment(), -1);
     std::string inputs;
     while (inputs.find("\"keyboard\"") == std::string::npos) {
         if (Clock::now() > giveUp) {
@@ -179,9 +131,9 @@ SwaySession::SwaySession(int outputs, gdi::Pixel background, const std::string& 
 SwaySession::~SwaySession()
 {
     if (keyboard_ > 0)
-        Stop(keyboard_);
+        StopChild(keyboard_);
     if (sway_ > 0)
-        Stop(sway_);
+        StopChild(sway_);
     std::error_code ignored;
     if (!folder_.empty())
         fs::remove_all(folder_, ignored);
@@ -205,12 +157,12 @@ int SwaySession::run(const std::vector<std::string>& command, std::string* outpu
 {
     std::string path = folder_ + "/output-" + std::to_string(getpid()) + ".txt";
     int out = output ? open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600) : -1;
-    pid_t pid = Spawn(command, environment(), out, -1, std::nullopt, folder_ + "/command.log");
+    pid_t pid = SpawnChild(command, environment(), out, -1, std::nullopt, folder_ + "/command.log");
     if (out >= 0)
         close(out);
-    std::optional<int> code = WaitFor(pid, kCommandTimeout);
+    std::optional<int> code = WaitForChild(pid, kCommandTimeout);
     if (!code) {
-        Stop(pid);
+        StopChild(pid);
         code = -1;
     }
     if (output) {
@@ -264,7 +216,7 @@ TestInput::TestInput(const SwaySession& session)
     int out[2];
     if (pipe2(in, O_CLOEXEC) != 0 || pipe2(out, O_CLOEXEC) != 0)
         return;
-    pid_ = Spawn({POCKMARK_TEST_INPUT}, session.environment(), out[1], in[0]);
+    pid_ = SpawnChild({POCKMARK_TEST_INPUT}, session.environment(), out[1], in[0]);
     close(in[0]);
     close(out[1]);
     to_ = in[1];
@@ -275,8 +227,8 @@ TestInput::~TestInput()
 {
     if (to_ >= 0)
         close(to_);
-    if (pid_ > 0 && !WaitFor(pid_, std::chrono::seconds(5)))
-        Stop(pid_);
+    if (pid_ > 0 && !WaitForChild(pid_, std::chrono::seconds(5)))
+        StopChild(pid_);
     if (from_ >= 0)
         close(from_);
 }

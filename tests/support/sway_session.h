@@ -11,6 +11,7 @@
 
 #include "gdi/surface.h"
 
+#include <pwd.h>
 #include <sys/types.h>
 
 #include <map>
@@ -18,14 +19,21 @@
 #include <string>
 #include <vector>
 
+// The ordinary user that runs the tests' compositors when the test runs as
+// root (made when missing); nothing when the test is not root.
+std::optional<passwd> SwayUser();
+
 // Whether sway, swaybg, grim and wtype are installed; false with the one missing.
 bool SwayInstalled(std::string& missing);
 
 class SwaySession {
 public:
     // `outputs` headless outputs of 1280 x 720 side by side, a background of
-    // that colour, and further lines of sway's configuration.
-    SwaySession(int outputs, gdi::Pixel background, const std::string& config = "");
+    // that colour, and further lines of sway's configuration. Inside a host
+    // session instead, the outputs are windows of the host's compositor
+    // (wlroots' Wayland backend), and one goes away when its window is closed.
+    SwaySession(int outputs, gdi::Pixel background, const std::string& config = "",
+                const SwaySession* host = nullptr);
     ~SwaySession();
     SwaySession(const SwaySession&) = delete;
     SwaySession& operator=(const SwaySession&) = delete;

@@ -10,12 +10,15 @@
 //   layout NAME      a keyboard of that layout (de, us, ...) from now on
 //   hold MOD...      these modifiers (xkb names: Shift, Mod5, ...) are held, none without names
 //   key CODE         the key of that evdev code is pressed and released
+//   inhibit          this client takes the compositor's input inhibitor
+//                    (zwlr_input_inhibit_manager_v1), as a screen locker does
 //
 // Each line is answered "ok" on standard output once the compositor has
 // taken it; a line it does not understand is answered "bad", and the end of
 // the input ends the program. Exit code 1 when no compositor offers such a pointer.
 
 #include "virtual-keyboard-unstable-v1-client.h"
+#include "wlr-input-inhibitor-unstable-v1-client.h"
 #include "wlr-virtual-pointer-unstable-v1-client.h"
 
 #include <linux/input-event-codes.h>
@@ -38,6 +41,8 @@ struct Globals {
     wl_seat* seat = nullptr;
     zwlr_virtual_pointer_manager_v1* manager = nullptr;
     zwp_virtual_keyboard_manager_v1* keyboards = nullptr;
+    zwlr_input_inhibit_manager_v1* inhibitors = nullptr;
+    zwlr_input_inhibitor_v1* inhibitor = nullptr;
 };
 
 // The virtual keyboard and its keymap, once a layout is asked for.
@@ -83,6 +88,9 @@ void Global(void* data, wl_registry* registry, std::uint32_t name, const char* i
     else if (std::strcmp(interface, zwp_virtual_keyboard_manager_v1_interface.name) == 0)
         globals->keyboards = static_cast<zwp_virtual_keyboard_manager_v1*>(
             wl_registry_bind(registry, name, &zwp_virtual_keyboard_manager_v1_interface, 1));
+    else if (std::strcmp(interface, zwlr_input_inhibit_manager_v1_interface.name) == 0)
+        globals->inhibitors = static_cast<zwlr_input_inhibit_manager_v1*>(
+            wl_registry_bind(registry, name, &zwlr_input_inhibit_manager_v1_interface, 1));
 }
 
 void GlobalGone(void*, wl_registry*, std::uint32_t) {}
@@ -141,6 +149,9 @@ bool Carry(Globals& globals, zwlr_virtual_pointer_v1* pointer, Keyboard& keyboar
         zwp_virtual_keyboard_v1_key(keyboard.device, time, code, WL_KEYBOARD_KEY_STATE_PRESSED);
         zwp_virtual_keyboard_v1_key(keyboard.device, time + 1, code, WL_KEYBOARD_KEY_STATE_RELEASED);
         return true;
+    } else if (verb == "inhibit" && globals.inhibitors && !globals.inhibitor) {
+        globals.inhibitor = zwlr_input_inhibit_manager_v1_get_inhibitor(globals.inhibitors);
+        return true;
     } else {
         return false;
     }
@@ -178,6 +189,10 @@ int main()
             return 1;
         std::cout << (understood ? "ok" : "bad") << std::endl;
     }
+    if (globals.inhibitor)
+        zwlr_input_inhibitor_v1_destroy(globals.inhibitor);
+    if (globals.inhibitors)
+        zwlr_input_inhibit_manager_v1_destroy(globals.inhibitors);
     if (keyboard.device)
         zwp_virtual_keyboard_v1_destroy(keyboard.device);
     if (globals.keyboards)
