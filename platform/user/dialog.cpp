@@ -85,12 +85,13 @@ char Mnemonic(const Window& control, LRESULT code)
 }
 
 // The dialog manager's own focus moves select the whole text of a control
-// that answers DLGC_HASSETSEL.
+// that answers DLGC_HASSETSEL, before it takes the focus.
 void FocusControl(HWND control)
 {
-    SetFocus(control);
     if (Find(control) && (DialogCode(control) & DLGC_HASSETSEL))
         SendMessage(control, EM_SETSEL, 0, MAKELONG(0, kToTheEnd));
+    if (Find(control))
+        SetFocus(control);
 }
 
 // A mnemonic on a button clicks it: the button hears the mouse go down and up
