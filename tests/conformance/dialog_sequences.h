@@ -234,8 +234,8 @@ inline WORD KeyCode(const std::string& name)
     if (name.size() == 1)
         return static_cast<WORD>(name[0]);
     static const std::map<std::string, WORD> keys{
-        {"Tab", VK_TAB},   {"Return", VK_RETURN}, {"Escape", VK_ESCAPE}, {"Space", VK_SPACE}, {"Back", VK_BACK},
-        {"Left", VK_LEFT}, {"Right", VK_RIGHT},   {"Up", VK_UP},         {"Down", VK_DOWN},   {"Home", VK_HOME},
+        {"Tab", VK_TAB},   {"Return", VK_RETURN}, {"Escape", VK_ESCAPE}, {"Space", VK_SPACE},  {"Back", VK_BACK},
+        {"Left", VK_LEFT}, {"Right", VK_RIGHT},   {"Up", VK_UP},         {"Down", VK_DOWN},    {"Home", VK_HOME},
         {"End", VK_END},   {"Delete", VK_DELETE}, {"Shift", VK_SHIFT},   {"Ctrl", VK_CONTROL}, {"Alt", VK_MENU}};
     auto it = keys.find(name);
     return it != keys.end() ? it->second : 0;
@@ -327,9 +327,17 @@ inline void CALLBACK FeedNext(HWND, UINT, UINT_PTR, DWORD)
         SendInput(static_cast<UINT>(inputs.size()), inputs.data(), sizeof(INPUT));
         return;
     }
-    // Ten seconds after the last input, the scene should long have ended.
+    // Ten seconds after the last input, the scene should long have ended:
+    // some input went astray. What each row heard so far tells where.
     if (++feed.idle > 500) {
         std::printf("the scene did not end after its last input: the input did not arrive as scripted\n");
+        TheRows().cut();
+        for (const std::vector<std::string>& row : TheRows().take()) {
+            std::printf("  heard:");
+            for (const std::string& line : row)
+                std::printf(" [%s]", line.c_str());
+            std::printf("\n");
+        }
         std::fflush(stdout);
         std::exit(3);
     }
@@ -377,12 +385,15 @@ inline const Table*& Playing()
 
 inline const std::vector<Control>& ChangePasswordControls()
 {
-    static const std::vector<Control> controls{
-        {IDC_OLDLABEL, "old.label", Kind::Window},       {IDC_OLDPASSWORD, "old", Kind::Edit},
-        {IDC_NEWLABEL, "new.label", Kind::Window},       {IDC_NEWPASSWORD, "new", Kind::Edit},
-        {IDC_RETYPELABEL, "retype.label", Kind::Window}, {IDC_RETYPEPASSWORD, "retype", Kind::Edit},
-        {IDOK, "ok", Kind::Button},                      {IDC_PASSWORDHELP, "help", Kind::Button},
-        {IDCANCEL, "cancel", Kind::Button}};
+    static const std::vector<Control> controls{{IDC_OLDLABEL, "old.label", Kind::Window},
+                                               {IDC_OLDPASSWORD, "old", Kind::Edit},
+                                               {IDC_NEWLABEL, "new.label", Kind::Window},
+                                               {IDC_NEWPASSWORD, "new", Kind::Edit},
+                                               {IDC_RETYPELABEL, "retype.label", Kind::Window},
+                                               {IDC_RETYPEPASSWORD, "retype", Kind::Edit},
+                                               {IDOK, "ok", Kind::Button},
+                                               {IDC_PASSWORDHELP, "help", Kind::Button},
+                                               {IDCANCEL, "cancel", Kind::Button}};
     return controls;
 }
 
@@ -391,7 +402,8 @@ inline std::vector<Control> NoticeControls(const std::string& name)
 {
     static std::set<std::string> names;  // the names outlive the rows that print them
     auto text = [&](const char* part) { return names.insert(name + part).first->c_str(); };
-    return {{IDC_PROMPTICON, text(".icon"), Kind::Window}, {0xFFFF, text(".text"), Kind::Window},
+    return {{IDC_PROMPTICON, text(".icon"), Kind::Window},
+            {0xFFFF, text(".text"), Kind::Window},
             {IDOK, text(".ok"), Kind::Button}};
 }
 
@@ -493,8 +505,8 @@ inline void PlayNested()
 {
     window_sequences::RegisterTheClass();
     Heard().naming("top");
-    HWND top = CreateWindow(window_sequences::kClass, "", WS_POPUP | WS_VISIBLE, 0, 0, 640, 480, 0, 0, Instance(),
-                            nullptr);
+    HWND top =
+        CreateWindow(window_sequences::kClass, "", WS_POPUP | WS_VISIBLE, 0, 0, 640, 480, 0, 0, Instance(), nullptr);
     window_sequences::Pump();
     Heard().take();
     OpenDialog(IDD_INVALIDPASSWORD, top, OuterProc);
@@ -563,10 +575,6 @@ inline std::vector<Table> Tables()
     const char* const kClick =
         "Windows 3.1 has no BM_CLICK: its dialog manager presses the button itself with WM_LBUTTONDOWN and "
         "WM_LBUTTONUP; the NT family sends BM_CLICK, and the button sends them to itself";
-    const char* const kBorder =
-        "the NT family moves the default border to a push button that takes the focus, and back to the default "
-        "button when the focus leaves the push buttons; the platform leaves it on the default button, and Enter "
-        "presses a focused push button all the same";
     const char* const kSetDefId =
         "the NT family's DM_SETDEFID answers TRUE whatever the id names; the platform answers FALSE for a control "
         "that is no push button";
@@ -588,14 +596,30 @@ inline std::vector<Table> Tables()
     // third one a plain press again; without CS_DBLCLKS every press is plain.
     const std::vector<Row> plainClicks{
         {"open", {}},
-        {"click 100 100", {"posted window WM_LBUTTONDOWN 50,60", "posted window WM_LBUTTONUP 50,60"}, Differs::No, {},
-         nullptr, 0},
-        {"click 100 100", {"posted window WM_LBUTTONDOWN 50,60", "posted window WM_LBUTTONUP 50,60"}, Differs::No, {},
-         nullptr, 50},
-        {"click 100 100", {"posted window WM_LBUTTONDOWN 50,60", "posted window WM_LBUTTONUP 50,60"}, Differs::No, {},
-         nullptr, 100},
-        {"click 100 100", {"posted window WM_LBUTTONDOWN 50,60", "posted window WM_LBUTTONUP 50,60"}, Differs::No, {},
-         nullptr, 1900},
+        {"click 100 100",
+         {"posted window WM_LBUTTONDOWN 50,60", "posted window WM_LBUTTONUP 50,60"},
+         Differs::No,
+         {},
+         nullptr,
+         0},
+        {"click 100 100",
+         {"posted window WM_LBUTTONDOWN 50,60", "posted window WM_LBUTTONUP 50,60"},
+         Differs::No,
+         {},
+         nullptr,
+         50},
+        {"click 100 100",
+         {"posted window WM_LBUTTONDOWN 50,60", "posted window WM_LBUTTONUP 50,60"},
+         Differs::No,
+         {},
+         nullptr,
+         100},
+        {"click 100 100",
+         {"posted window WM_LBUTTONDOWN 50,60", "posted window WM_LBUTTONUP 50,60"},
+         Differs::No,
+         {},
+         nullptr,
+         1900},
     };
     std::vector<Row> doubleClicks = plainClicks;
     doubleClicks[2].heard = {"posted window WM_LBUTTONDBLCLK 50,60", "posted window WM_LBUTTONUP 50,60"};
@@ -607,61 +631,106 @@ inline std::vector<Table> Tables()
          {
              // DialogBox disables top, which loses the focus; WM_INITDIALOG names the
              // first tab stop, whose focus activates outer while it is still hidden.
-             {"open", {"dlgmgr top WM_KILLFOCUS 0", "dlgmgr top WM_ENABLE 0", "dlgmgr outer WM_INITDIALOG outer.ok",
-                        "dlgmgr top WM_NCACTIVATE 0", "dlgmgr top WM_ACTIVATE WA_INACTIVE outer", "dlgmgr outer WM_NCACTIVATE 1",
-                        "dlgmgr outer WM_ACTIVATE WA_ACTIVE top", "dlgmgr outer.ok WM_SETFOCUS 0", "dlgmgr outer WM_SHOWWINDOW 1"}},
+             {"open",
+              {"dlgmgr top WM_KILLFOCUS 0", "dlgmgr top WM_ENABLE 0", "dlgmgr outer WM_INITDIALOG outer.ok",
+               "dlgmgr top WM_NCACTIVATE 0", "dlgmgr top WM_ACTIVATE WA_INACTIVE outer", "dlgmgr outer WM_NCACTIVATE 1",
+               "dlgmgr outer WM_ACTIVATE WA_ACTIVE top", "dlgmgr outer.ok WM_SETFOCUS 0",
+               "dlgmgr outer WM_SHOWWINDOW 1"}},
              // Enter on outer's OK: DialogBox opens inner over outer.
-             {"key Return", {"dlgmgr outer WM_COMMAND 1 outer.ok 0", "dlgmgr outer WM_ENABLE 0",
-                              "dlgmgr inner WM_INITDIALOG inner.ok", "dlgmgr outer WM_NCACTIVATE 0",
-                              "dlgmgr outer WM_ACTIVATE WA_INACTIVE inner", "dlgmgr inner WM_NCACTIVATE 1",
-                              "dlgmgr inner WM_ACTIVATE WA_ACTIVE outer", "dlgmgr outer.ok WM_KILLFOCUS inner.ok",
-                              "dlgmgr inner.ok WM_SETFOCUS outer.ok", "dlgmgr inner WM_SHOWWINDOW 1"}},
+             {"key Return",
+              {"dlgmgr outer WM_COMMAND 1 outer.ok 0", "dlgmgr outer WM_ENABLE 0",
+               "dlgmgr inner WM_INITDIALOG inner.ok", "dlgmgr outer WM_NCACTIVATE 0",
+               "dlgmgr outer WM_ACTIVATE WA_INACTIVE inner", "dlgmgr inner WM_NCACTIVATE 1",
+               "dlgmgr inner WM_ACTIVATE WA_ACTIVE outer", "dlgmgr outer.ok WM_KILLFOCUS inner.ok",
+               "dlgmgr inner.ok WM_SETFOCUS outer.ok", "dlgmgr inner WM_SHOWWINDOW 1"}},
              // Enter on inner's OK: a message box over inner, heard from its activation.
-             {"key Return", {"dlgmgr inner WM_COMMAND 1 inner.ok 0", "dlgmgr inner WM_ENABLE 0", "dlgmgr inner WM_NCACTIVATE 0",
-                              "dlgmgr inner WM_ACTIVATE WA_INACTIVE ?", "dlgmgr box WM_NCACTIVATE 1",
-                              "dlgmgr box WM_ACTIVATE WA_ACTIVE inner", "dlgmgr inner.ok WM_KILLFOCUS box.ok",
-                              "dlgmgr box.ok WM_SETFOCUS inner.ok", "dlgmgr box WM_SHOWWINDOW 1"}},
+             {"key Return",
+              {"dlgmgr inner WM_COMMAND 1 inner.ok 0", "dlgmgr inner WM_ENABLE 0", "dlgmgr inner WM_NCACTIVATE 0",
+               "dlgmgr inner WM_ACTIVATE WA_INACTIVE ?", "dlgmgr box WM_NCACTIVATE 1",
+               "dlgmgr box WM_ACTIVATE WA_ACTIVE inner", "dlgmgr inner.ok WM_KILLFOCUS box.ok",
+               "dlgmgr box.ok WM_SETFOCUS inner.ok", "dlgmgr box WM_SHOWWINDOW 1"}},
              // Enter on the box's OK: the box goes, giving the activation back to inner;
              // then EndDialog closes inner. All the windows going hear WM_DESTROY before
              // any hears WM_NCDESTROY.
              {"key Return",
-              {"dlgmgr box WM_COMMAND 1 box.ok 0", "dlgmgr inner WM_ENABLE 1", "dlgmgr box WM_NCACTIVATE 0",
-               "dlgmgr box WM_ACTIVATE WA_INACTIVE inner", "dlgmgr inner WM_NCACTIVATE 1",
-               "dlgmgr inner WM_ACTIVATE WA_ACTIVE box", "dlgmgr box.ok WM_KILLFOCUS inner.ok",
-               "dlgmgr inner.ok WM_SETFOCUS box.ok", "dlgmgr box WM_DESTROY", "dlgmgr box.ok WM_DESTROY",
-               "dlgmgr box.text WM_DESTROY", "dlgmgr box.ok WM_NCDESTROY", "dlgmgr box.text WM_NCDESTROY",
-               "dlgmgr box WM_NCDESTROY", "dlgmgr outer WM_ENABLE 1", "dlgmgr inner WM_NCACTIVATE 0",
-               "dlgmgr inner WM_ACTIVATE WA_INACTIVE outer", "dlgmgr outer WM_NCACTIVATE 1",
-               "dlgmgr outer WM_ACTIVATE WA_ACTIVE inner", "dlgmgr inner.ok WM_KILLFOCUS outer.ok",
-               "dlgmgr outer.ok WM_SETFOCUS inner.ok", "dlgmgr inner WM_DESTROY", "dlgmgr inner.icon WM_DESTROY",
-               "dlgmgr inner.text WM_DESTROY", "dlgmgr inner.ok WM_DESTROY", "dlgmgr inner.icon WM_NCDESTROY",
-               "dlgmgr inner.text WM_NCDESTROY", "dlgmgr inner.ok WM_NCDESTROY", "dlgmgr inner WM_NCDESTROY"},
+              {"dlgmgr box WM_COMMAND 1 box.ok 0",
+               "dlgmgr inner WM_ENABLE 1",
+               "dlgmgr box WM_NCACTIVATE 0",
+               "dlgmgr box WM_ACTIVATE WA_INACTIVE inner",
+               "dlgmgr inner WM_NCACTIVATE 1",
+               "dlgmgr inner WM_ACTIVATE WA_ACTIVE box",
+               "dlgmgr box.ok WM_KILLFOCUS inner.ok",
+               "dlgmgr inner.ok WM_SETFOCUS box.ok",
+               "dlgmgr box WM_DESTROY",
+               "dlgmgr box.ok WM_DESTROY",
+               "dlgmgr box.text WM_DESTROY",
+               "dlgmgr box.ok WM_NCDESTROY",
+               "dlgmgr box.text WM_NCDESTROY",
+               "dlgmgr box WM_NCDESTROY",
+               "dlgmgr outer WM_ENABLE 1",
+               "dlgmgr inner WM_NCACTIVATE 0",
+               "dlgmgr inner WM_ACTIVATE WA_INACTIVE outer",
+               "dlgmgr outer WM_NCACTIVATE 1",
+               "dlgmgr outer WM_ACTIVATE WA_ACTIVE inner",
+               "dlgmgr inner.ok WM_KILLFOCUS outer.ok",
+               "dlgmgr outer.ok WM_SETFOCUS inner.ok",
+               "dlgmgr inner WM_DESTROY",
+               "dlgmgr inner.icon WM_DESTROY",
+               "dlgmgr inner.text WM_DESTROY",
+               "dlgmgr inner.ok WM_DESTROY",
+               "dlgmgr inner.icon WM_NCDESTROY",
+               "dlgmgr inner.text WM_NCDESTROY",
+               "dlgmgr inner.ok WM_NCDESTROY",
+               "dlgmgr inner WM_NCDESTROY"},
               Differs::AsWindows31,
-              {"dlgmgr box WM_COMMAND 1 box.ok 0", "dlgmgr inner WM_ENABLE 1", "dlgmgr box.ok WM_KILLFOCUS box",
-               "dlgmgr box WM_SETFOCUS box.ok", "dlgmgr box WM_NCACTIVATE 0", "dlgmgr box WM_ACTIVATE WA_INACTIVE inner",
-               "dlgmgr inner WM_NCACTIVATE 1", "dlgmgr inner WM_ACTIVATE WA_ACTIVE box", "dlgmgr box WM_KILLFOCUS inner.ok",
-               "dlgmgr inner.ok WM_SETFOCUS box", "dlgmgr box WM_DESTROY", "dlgmgr box.ok WM_DESTROY",
-               "dlgmgr box.text WM_DESTROY", "dlgmgr box.ok WM_NCDESTROY", "dlgmgr box.text WM_NCDESTROY",
-               "dlgmgr box WM_NCDESTROY", "dlgmgr outer WM_ENABLE 1", "dlgmgr inner.ok WM_KILLFOCUS inner",
-               "dlgmgr inner WM_SETFOCUS inner.ok", "dlgmgr inner WM_NCACTIVATE 0", "dlgmgr inner WM_ACTIVATE WA_INACTIVE outer",
-               "dlgmgr outer WM_NCACTIVATE 1", "dlgmgr outer WM_ACTIVATE WA_ACTIVE inner", "dlgmgr inner WM_KILLFOCUS outer.ok",
-               "dlgmgr outer.ok WM_SETFOCUS inner", "dlgmgr inner WM_DESTROY", "dlgmgr inner.icon WM_DESTROY",
-               "dlgmgr inner.text WM_DESTROY", "dlgmgr inner.ok WM_DESTROY", "dlgmgr inner.icon WM_NCDESTROY",
-               "dlgmgr inner.text WM_NCDESTROY", "dlgmgr inner.ok WM_NCDESTROY", "dlgmgr inner WM_NCDESTROY"},
+              {"dlgmgr box WM_COMMAND 1 box.ok 0",
+               "dlgmgr inner WM_ENABLE 1",
+               "dlgmgr box.ok WM_KILLFOCUS box",
+               "dlgmgr box WM_SETFOCUS box.ok",
+               "dlgmgr box WM_NCACTIVATE 0",
+               "dlgmgr box WM_ACTIVATE WA_INACTIVE inner",
+               "dlgmgr inner WM_NCACTIVATE 1",
+               "dlgmgr inner WM_ACTIVATE WA_ACTIVE box",
+               "dlgmgr box WM_KILLFOCUS inner.ok",
+               "dlgmgr inner.ok WM_SETFOCUS box",
+               "dlgmgr box WM_DESTROY",
+               "dlgmgr box.ok WM_DESTROY",
+               "dlgmgr box.text WM_DESTROY",
+               "dlgmgr box.ok WM_NCDESTROY",
+               "dlgmgr box.text WM_NCDESTROY",
+               "dlgmgr box WM_NCDESTROY",
+               "dlgmgr outer WM_ENABLE 1",
+               "dlgmgr inner.ok WM_KILLFOCUS inner",
+               "dlgmgr inner WM_SETFOCUS inner.ok",
+               "dlgmgr inner WM_NCACTIVATE 0",
+               "dlgmgr inner WM_ACTIVATE WA_INACTIVE outer",
+               "dlgmgr outer WM_NCACTIVATE 1",
+               "dlgmgr outer WM_ACTIVATE WA_ACTIVE inner",
+               "dlgmgr inner WM_KILLFOCUS outer.ok",
+               "dlgmgr outer.ok WM_SETFOCUS inner",
+               "dlgmgr inner WM_DESTROY",
+               "dlgmgr inner.icon WM_DESTROY",
+               "dlgmgr inner.text WM_DESTROY",
+               "dlgmgr inner.ok WM_DESTROY",
+               "dlgmgr inner.icon WM_NCDESTROY",
+               "dlgmgr inner.text WM_NCDESTROY",
+               "dlgmgr inner.ok WM_NCDESTROY",
+               "dlgmgr inner WM_NCDESTROY"},
               kEndDialog},
              // Escape is IDCANCEL, from no control: EndDialog closes outer, and top, a
              // plain window, takes the focus itself as it is activated.
              {"key Escape",
               {"dlgmgr outer WM_COMMAND 2 0 0", "dlgmgr top WM_ENABLE 1", "dlgmgr outer WM_NCACTIVATE 0",
-               "dlgmgr outer WM_ACTIVATE WA_INACTIVE top", "dlgmgr top WM_NCACTIVATE 1", "dlgmgr top WM_ACTIVATE WA_ACTIVE outer",
-               "defwinproc outer.ok WM_KILLFOCUS top", "defwinproc top WM_SETFOCUS outer.ok", "dlgmgr outer WM_DESTROY",
-               "dlgmgr outer.icon WM_DESTROY", "dlgmgr outer.text WM_DESTROY", "dlgmgr outer.ok WM_DESTROY",
-               "dlgmgr outer.icon WM_NCDESTROY", "dlgmgr outer.text WM_NCDESTROY", "dlgmgr outer.ok WM_NCDESTROY",
-               "dlgmgr outer WM_NCDESTROY"},
+               "dlgmgr outer WM_ACTIVATE WA_INACTIVE top", "dlgmgr top WM_NCACTIVATE 1",
+               "dlgmgr top WM_ACTIVATE WA_ACTIVE outer", "defwinproc outer.ok WM_KILLFOCUS top",
+               "defwinproc top WM_SETFOCUS outer.ok", "dlgmgr outer WM_DESTROY", "dlgmgr outer.icon WM_DESTROY",
+               "dlgmgr outer.text WM_DESTROY", "dlgmgr outer.ok WM_DESTROY", "dlgmgr outer.icon WM_NCDESTROY",
+               "dlgmgr outer.text WM_NCDESTROY", "dlgmgr outer.ok WM_NCDESTROY", "dlgmgr outer WM_NCDESTROY"},
               Differs::AsWindows31,
               {"dlgmgr outer WM_COMMAND 2 0 0", "dlgmgr top WM_ENABLE 1", "dlgmgr outer.ok WM_KILLFOCUS outer",
-               "dlgmgr outer WM_SETFOCUS outer.ok", "dlgmgr outer WM_NCACTIVATE 0", "dlgmgr outer WM_ACTIVATE WA_INACTIVE top",
-               "dlgmgr top WM_NCACTIVATE 1", "dlgmgr top WM_ACTIVATE WA_ACTIVE outer", "defwinproc outer WM_KILLFOCUS top",
+               "dlgmgr outer WM_SETFOCUS outer.ok", "dlgmgr outer WM_NCACTIVATE 0",
+               "dlgmgr outer WM_ACTIVATE WA_INACTIVE top", "dlgmgr top WM_NCACTIVATE 1",
+               "dlgmgr top WM_ACTIVATE WA_ACTIVE outer", "defwinproc outer WM_KILLFOCUS top",
                "defwinproc top WM_SETFOCUS outer", "dlgmgr outer WM_DESTROY", "dlgmgr outer.icon WM_DESTROY",
                "dlgmgr outer.text WM_DESTROY", "dlgmgr outer.ok WM_DESTROY", "dlgmgr outer.icon WM_NCDESTROY",
                "dlgmgr outer.text WM_NCDESTROY", "dlgmgr outer.ok WM_NCDESTROY", "dlgmgr outer WM_NCDESTROY"},
@@ -674,8 +743,8 @@ inline std::vector<Table> Tables()
              // DM_GETDEFID answers the default id and DC_HASDEFID.
              {"send DM_GETDEFID", {"sent dialog DM_GETDEFID", "answer 1 21323"}},
              // Help becomes the default: the border moves from OK to it.
-             {"send DM_SETDEFID 109", {"sent dialog DM_SETDEFID 109", "dlgmgr ok BM_SETSTYLE 0", "dlgmgr help BM_SETSTYLE 1",
-                                        "answer 1 0"}},
+             {"send DM_SETDEFID 109",
+              {"sent dialog DM_SETDEFID 109", "dlgmgr ok BM_SETSTYLE 0", "dlgmgr help BM_SETSTYLE 1", "answer 1 0"}},
              {"send DM_GETDEFID", {"sent dialog DM_GETDEFID", "answer 109 21323"}},
              // The New field: the id is kept, no style changes.
              {"send DM_SETDEFID 105",
@@ -703,56 +772,48 @@ inline std::vector<Table> Tables()
              // The first tab stop is focused as the dialog opens, its text selected first.
              {"open", {"dlgmgr old EM_SETSEL 0 end", "dlgmgr old WM_SETFOCUS 0", "sent dialog WM_COMMAND 104 old 256"}},
              // Tab: Old, New, Retype, OK.
-             {"key Tab", {"dlgmgr new EM_SETSEL 0 end", "dlgmgr old WM_KILLFOCUS new", "sent dialog WM_COMMAND 104 old 512",
-                           "dlgmgr new WM_SETFOCUS old", "sent dialog WM_COMMAND 105 new 256"}},
-             {"key Tab", {"dlgmgr retype EM_SETSEL 0 end", "dlgmgr new WM_KILLFOCUS retype", "sent dialog WM_COMMAND 105 new 512",
-                           "dlgmgr retype WM_SETFOCUS new", "sent dialog WM_COMMAND 106 retype 256"}},
-             {"key Tab", {"dlgmgr retype WM_KILLFOCUS ok", "sent dialog WM_COMMAND 106 retype 512",
-                           "dlgmgr ok WM_SETFOCUS retype"}},
+             {"key Tab",
+              {"dlgmgr new EM_SETSEL 0 end", "dlgmgr old WM_KILLFOCUS new", "sent dialog WM_COMMAND 104 old 512",
+               "dlgmgr new WM_SETFOCUS old", "sent dialog WM_COMMAND 105 new 256"}},
+             {"key Tab",
+              {"dlgmgr retype EM_SETSEL 0 end", "dlgmgr new WM_KILLFOCUS retype", "sent dialog WM_COMMAND 105 new 512",
+               "dlgmgr retype WM_SETFOCUS new", "sent dialog WM_COMMAND 106 retype 256"}},
+             {"key Tab",
+              {"dlgmgr retype WM_KILLFOCUS ok", "sent dialog WM_COMMAND 106 retype 512",
+               "dlgmgr ok WM_SETFOCUS retype"}},
              // The arrows within the last group: OK, Help, Cancel and back; Up from OK is Retype.
              {"key Right",
-              {"dlgmgr ok WM_KILLFOCUS help", "dlgmgr help WM_SETFOCUS ok"},
-              Differs::ByThePlatform,
-              {"dlgmgr ok WM_KILLFOCUS help", "dlgmgr help WM_SETFOCUS ok", "dlgmgr ok BM_SETSTYLE 0", "dlgmgr help BM_SETSTYLE 1"},
-              kBorder},
+              {"dlgmgr ok WM_KILLFOCUS help", "dlgmgr help WM_SETFOCUS ok", "dlgmgr ok BM_SETSTYLE 0",
+               "dlgmgr help BM_SETSTYLE 1"}},
              {"key Down",
-              {"dlgmgr help WM_KILLFOCUS cancel", "dlgmgr cancel WM_SETFOCUS help"},
-              Differs::ByThePlatform,
               {"dlgmgr help WM_KILLFOCUS cancel", "dlgmgr cancel WM_SETFOCUS help", "dlgmgr help BM_SETSTYLE 0",
-               "dlgmgr cancel BM_SETSTYLE 1"},
-              kBorder},
+               "dlgmgr cancel BM_SETSTYLE 1"}},
              {"key Left",
-              {"dlgmgr cancel WM_KILLFOCUS help", "dlgmgr help WM_SETFOCUS cancel"},
-              Differs::ByThePlatform,
               {"dlgmgr cancel WM_KILLFOCUS help", "dlgmgr help WM_SETFOCUS cancel", "dlgmgr cancel BM_SETSTYLE 0",
-               "dlgmgr help BM_SETSTYLE 1"},
-              kBorder},
+               "dlgmgr help BM_SETSTYLE 1"}},
              {"key Up",
-              {"dlgmgr help WM_KILLFOCUS ok", "dlgmgr ok WM_SETFOCUS help"},
-              Differs::ByThePlatform,
-              {"dlgmgr help WM_KILLFOCUS ok", "dlgmgr ok WM_SETFOCUS help", "dlgmgr help BM_SETSTYLE 0", "dlgmgr ok BM_SETSTYLE 1"},
-              kBorder},
-             {"key Up", {"dlgmgr retype EM_SETSEL 0 end", "dlgmgr ok WM_KILLFOCUS retype", "dlgmgr retype WM_SETFOCUS ok",
-                          "sent dialog WM_COMMAND 106 retype 256"}},
+              {"dlgmgr help WM_KILLFOCUS ok", "dlgmgr ok WM_SETFOCUS help", "dlgmgr help BM_SETSTYLE 0",
+               "dlgmgr ok BM_SETSTYLE 1"}},
+             {"key Up",
+              {"dlgmgr retype EM_SETSEL 0 end", "dlgmgr ok WM_KILLFOCUS retype", "dlgmgr retype WM_SETFOCUS ok",
+               "sent dialog WM_COMMAND 106 retype 256"}},
              // Shift+Tab back to Old, and round the end to Cancel.
-             {"key Shift+Tab", {"dlgmgr new EM_SETSEL 0 end", "dlgmgr retype WM_KILLFOCUS new",
-                                 "sent dialog WM_COMMAND 106 retype 512", "dlgmgr new WM_SETFOCUS retype",
-                                 "sent dialog WM_COMMAND 105 new 256"}},
-             {"key Shift+Tab", {"dlgmgr old EM_SETSEL 0 end", "dlgmgr new WM_KILLFOCUS old", "sent dialog WM_COMMAND 105 new 512",
-                                 "dlgmgr old WM_SETFOCUS new", "sent dialog WM_COMMAND 104 old 256"}},
              {"key Shift+Tab",
-              {"dlgmgr old WM_KILLFOCUS cancel", "sent dialog WM_COMMAND 104 old 512", "dlgmgr cancel WM_SETFOCUS old"},
-              Differs::ByThePlatform,
+              {"dlgmgr new EM_SETSEL 0 end", "dlgmgr retype WM_KILLFOCUS new", "sent dialog WM_COMMAND 106 retype 512",
+               "dlgmgr new WM_SETFOCUS retype", "sent dialog WM_COMMAND 105 new 256"}},
+             {"key Shift+Tab",
+              {"dlgmgr old EM_SETSEL 0 end", "dlgmgr new WM_KILLFOCUS old", "sent dialog WM_COMMAND 105 new 512",
+               "dlgmgr old WM_SETFOCUS new", "sent dialog WM_COMMAND 104 old 256"}},
+             {"key Shift+Tab",
               {"dlgmgr old WM_KILLFOCUS cancel", "sent dialog WM_COMMAND 104 old 512", "dlgmgr cancel WM_SETFOCUS old",
-               "dlgmgr ok BM_SETSTYLE 0", "dlgmgr cancel BM_SETSTYLE 1"},
-              kBorder},
+               "dlgmgr ok BM_SETSTYLE 0", "dlgmgr cancel BM_SETSTYLE 1"}},
              // Down from Cancel goes round the group to its start.
              {"key Down",
               {"dlgmgr retype EM_SETSEL 0 end", "dlgmgr cancel WM_KILLFOCUS retype", "dlgmgr retype WM_SETFOCUS cancel",
-               "sent dialog WM_COMMAND 106 retype 256"},
+               "sent dialog WM_COMMAND 106 retype 256", "dlgmgr cancel BM_SETSTYLE 0", "dlgmgr ok BM_SETSTYLE 1"},
               Differs::ByThePlatform,
-              {"dlgmgr cancel WM_KILLFOCUS retype.label", "dlgmgr retype.label WM_SETFOCUS cancel", "dlgmgr cancel BM_SETSTYLE 0",
-               "dlgmgr ok BM_SETSTYLE 1"},
+              {"dlgmgr cancel WM_KILLFOCUS retype.label", "dlgmgr retype.label WM_SETFOCUS cancel",
+               "dlgmgr cancel BM_SETSTYLE 0", "dlgmgr ok BM_SETSTYLE 1"},
               kLabels},
              // Alt+N: the New label's mnemonic focuses the field after it; Alt+H clicks Help.
              {"key Alt+N",
@@ -772,30 +833,23 @@ inline std::vector<Table> Tables()
                "sent dialog WM_COMMAND 109 help 0"},
               kClick},
              // A click on the Old field: the field focuses itself, no EM_SETSEL.
-             {"item 104", {"posted old WM_LBUTTONDOWN centre", "sent help WM_KILLFOCUS old", "sent old WM_SETFOCUS help",
-                            "sent dialog WM_COMMAND 104 old 256", "posted old WM_LBUTTONUP centre"}},
+             {"item 104",
+              {"posted old WM_LBUTTONDOWN centre", "sent help WM_KILLFOCUS old", "sent old WM_SETFOCUS help",
+               "sent dialog WM_COMMAND 104 old 256", "posted old WM_LBUTTONUP centre"}},
              // Enter in an edit field: the default button, by DM_GETDEFID.
              {"key Return", {"dlgmgr dialog DM_GETDEFID", "dlgmgr dialog WM_COMMAND 1 ok 0"}},
              // To Help: Enter presses it. Up to OK: Enter presses OK as the focused push
              // button, without asking DM_GETDEFID.
              {"key Shift+Tab",
-              {"dlgmgr old WM_KILLFOCUS cancel", "sent dialog WM_COMMAND 104 old 512", "dlgmgr cancel WM_SETFOCUS old"},
-              Differs::ByThePlatform,
               {"dlgmgr old WM_KILLFOCUS cancel", "sent dialog WM_COMMAND 104 old 512", "dlgmgr cancel WM_SETFOCUS old",
-               "dlgmgr ok BM_SETSTYLE 0", "dlgmgr cancel BM_SETSTYLE 1"},
-              kBorder},
+               "dlgmgr ok BM_SETSTYLE 0", "dlgmgr cancel BM_SETSTYLE 1"}},
              {"key Left",
-              {"dlgmgr cancel WM_KILLFOCUS help", "dlgmgr help WM_SETFOCUS cancel"},
-              Differs::ByThePlatform,
               {"dlgmgr cancel WM_KILLFOCUS help", "dlgmgr help WM_SETFOCUS cancel", "dlgmgr cancel BM_SETSTYLE 0",
-               "dlgmgr help BM_SETSTYLE 1"},
-              kBorder},
+               "dlgmgr help BM_SETSTYLE 1"}},
              {"key Return", {"dlgmgr dialog WM_COMMAND 109 help 0"}},
              {"key Up",
-              {"dlgmgr help WM_KILLFOCUS ok", "dlgmgr ok WM_SETFOCUS help"},
-              Differs::ByThePlatform,
-              {"dlgmgr help WM_KILLFOCUS ok", "dlgmgr ok WM_SETFOCUS help", "dlgmgr help BM_SETSTYLE 0", "dlgmgr ok BM_SETSTYLE 1"},
-              kBorder},
+              {"dlgmgr help WM_KILLFOCUS ok", "dlgmgr ok WM_SETFOCUS help", "dlgmgr help BM_SETSTYLE 0",
+               "dlgmgr ok BM_SETSTYLE 1"}},
              {"key Return", {"dlgmgr dialog WM_COMMAND 1 ok 0"}},
              // Escape is Cancel.
              {"key Escape",

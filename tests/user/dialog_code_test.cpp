@@ -117,8 +117,9 @@ INSTANTIATE_TEST_SUITE_P(
         // Selected before it takes the focus.
         CodeCase{"HasSetSelGetsAllItsTextSelected", DLGC_HASSETSEL, "", "10 key Tab\n",
                  {"EM_SETSEL 0xFFFF0000", "WM_SETFOCUS"}, {}},
+        // Focused by Tab, it takes the default border too.
         CodeCase{"AFocusedPushButtonIsPressedByEnter", DLGC_BUTTON | DLGC_UNDEFPUSHBUTTON, "",
-                 "10 key Tab\n20 key Return\n", {"WM_SETFOCUS"}, {kKnob}},
+                 "10 key Tab\n20 key Return\n", {"WM_SETFOCUS", "BM_SETSTYLE 0x1"}, {kKnob}},
         CodeCase{"WithAnyOtherControlFocusedEnterPressesTheDefault", DLGC_BUTTON, "", "10 key Tab\n20 key Return\n",
                  {"WM_SETFOCUS"}, {IDOK}},
         CodeCase{"WantTabKeepsTab", DLGC_WANTTAB, "", "10 key Tab\n20 key Tab\n",

@@ -8,6 +8,11 @@
 
 #include <gtest/gtest.h>
 
+namespace dialog_sequences {
+// A table by its name in the test's output, where GoogleTest looks for it.
+void PrintTo(const Table& table, std::ostream* out) { *out << table.name; }
+}  // namespace dialog_sequences
+
 namespace {
 
 using dialog_sequences::Table;

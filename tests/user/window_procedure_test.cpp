@@ -78,7 +78,7 @@ TEST_F(WindowProcedure, ABuiltInControlWorksUnderItsSubclass)
 struct Refused {
     const char* what;
     int index;
-    bool procedure;   // a procedure is given, not 0
+    bool procedure;  // a procedure is given, not 0
     bool liveWindow;
 };
 

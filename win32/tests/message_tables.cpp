@@ -52,9 +52,10 @@ int Report(const Table& table, const std::vector<std::vector<std::string>>& hear
         std::printf("    UNEXPLAINED: %d rows heard for %d in the table\n", static_cast<int>(heard.size()),
                     static_cast<int>(table.rows.size()));
     }
-    std::printf("%s: %d rows agree with Wine, %d differ as Windows 3.1 does, %d are known gaps of the "
-                "platform, %d unexplained\n",
-                table.name, agree, asWindows31, byThePlatform, other);
+    std::printf(
+        "%s: %d rows agree with Wine, %d differ as Windows 3.1 does, %d are known gaps of the "
+        "platform, %d unexplained\n",
+        table.name, agree, asWindows31, byThePlatform, other);
     for (const std::string& note : notes)
         std::printf("%s\n", note.c_str());
     std::fflush(stdout);
