@@ -77,29 +77,31 @@ inline bool IsInput(const Row& row)
            std::strncmp(row.action, "click ", 6) == 0;
 }
 
-// When each input comes, in ms of the run.
-inline std::vector<int> InputTimes(const Table& table)
+// An input of a table, and when it comes, in ms of the run.
+struct Input {
+    int time;
+    std::string line;
+};
+
+inline std::vector<Input> Inputs(const Table& table)
 {
-    std::vector<int> times;
+    std::vector<Input> inputs;
     int last = table.start;
     for (const Row& row : table.rows) {
         if (!IsInput(row))
             continue;
         last = row.at >= 0 ? table.start + row.at : last + 10;
-        times.push_back(last);
+        inputs.push_back({last, row.action});
     }
-    return times;
+    return inputs;
 }
 
 // The table's inputs as the headless display's input script.
 inline std::string Script(const Table& table)
 {
     std::string script;
-    std::vector<int> times = InputTimes(table);
-    std::size_t next = 0;
-    for (const Row& row : table.rows)
-        if (IsInput(row))
-            script += std::to_string(times[next++]) + ' ' + row.action + '\n';
+    for (const Input& input : Inputs(table))
+        script += std::to_string(input.time) + ' ' + input.line + '\n';
     return script;
 }
 
@@ -267,7 +269,8 @@ inline std::vector<INPUT> ClickAt(int x, int y, DWORD time)
     return {Button(false, time), Button(true, time)};
 }
 
-inline std::vector<INPUT> Inputs(const std::string& line, DWORD time)
+// The events of a line of the input script; a click's at `time`.
+inline std::vector<INPUT> Events(const std::string& line, DWORD time)
 {
     std::istringstream in(line);
     std::string what;
@@ -301,8 +304,8 @@ inline std::vector<INPUT> Inputs(const std::string& line, DWORD time)
 }
 
 struct Feed {
-    std::vector<std::string> lines;
-    std::vector<DWORD> times;
+    std::vector<Input> inputs;
+    DWORD start = 0;  // the tick count the times count from
     std::size_t next = 0;
     int idle = 0;
 };
@@ -321,9 +324,9 @@ inline void CALLBACK FeedNext(HWND, UINT, UINT_PTR, DWORD)
         SetForegroundWindow(active);
         return;
     }
-    if (feed.next < feed.lines.size()) {
-        std::vector<INPUT> inputs = Inputs(feed.lines[feed.next], feed.times[feed.next]);
-        ++feed.next;
+    if (feed.next < feed.inputs.size()) {
+        const Input& input = feed.inputs[feed.next++];
+        std::vector<INPUT> inputs = Events(input.line, feed.start + static_cast<DWORD>(input.time));
         SendInput(static_cast<UINT>(inputs.size()), inputs.data(), sizeof(INPUT));
         return;
     }
@@ -347,16 +350,7 @@ class Feeder {
 public:
     explicit Feeder(const Table& table)
     {
-        Feed& feed = Feeding();
-        feed = Feed{};
-        const DWORD now = GetTickCount();
-        std::vector<int> times = InputTimes(table);
-        std::size_t next = 0;
-        for (const Row& row : table.rows)
-            if (IsInput(row)) {
-                feed.lines.push_back(row.action);
-                feed.times.push_back(now + static_cast<DWORD>(times[next++]));
-            }
+        Feeding() = Feed{Inputs(table), GetTickCount()};
         timer_ = SetTimer(nullptr, 0, 20, FeedNext);
     }
     ~Feeder() { KillTimer(nullptr, timer_); }
@@ -527,7 +521,7 @@ inline void PlayClicks(const Table& table)
     HWND window = CreateWindow(name, "", WS_POPUP | WS_VISIBLE, 50, 40, 200, 200, 0, 0, Instance(), nullptr);
     window_sequences::Pump();
     Heard().take();
-    int clicks = static_cast<int>(InputTimes(table).size());
+    int clicks = static_cast<int>(Inputs(table).size());
     MSG msg;
     while (clicks > 0 && GetMessage(&msg, 0, 0, 0)) {
         Took(msg);
