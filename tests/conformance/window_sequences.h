@@ -80,11 +80,7 @@ public:
     // The name of the window about to be made, given to it as it hears WM_NCCREATE.
     void naming(const std::string& name) { pending_ = name; }
     bool named(HWND window) const { return names_.count(window) != 0; }
-    bool isDialog(HWND window) const
-    {
-        auto it = kinds_.find(window);
-        return it != kinds_.end() && it->second == Kind::Dialog;
-    }
+    bool isDialog(HWND window) const { return kindOf(window) == Kind::Dialog; }
     void forgetNames()
     {
         names_.clear();
@@ -126,6 +122,7 @@ public:
         return {WM_NCCREATE, WM_CREATE,    WM_SHOWWINDOW, WM_ACTIVATEAPP, WM_NCACTIVATE, WM_ACTIVATE,
                 WM_SETFOCUS, WM_KILLFOCUS, WM_DESTROY,    WM_NCDESTROY,   WM_ENABLE,     WM_MOUSEACTIVATE};
     }
+
 private:
     Kind kindOf(HWND window) const
     {
@@ -225,7 +222,8 @@ private:
                 out << "end";
             else
                 out << to;
-        } else if ((kind == Kind::Dialog && message == DM_SETDEFID) || (kind == Kind::Button && message == BM_SETSTYLE)) {
+        } else if ((kind == Kind::Dialog && message == DM_SETDEFID) ||
+                   (kind == Kind::Button && message == BM_SETSTYLE)) {
             out << ' ' << wParam;
         }
     }
