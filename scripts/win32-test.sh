@@ -13,9 +13,10 @@
 #     scene (tests/conformance/gdi_scenes.h);
 #   - profile files whose lines end in CR LF, LF or a CR alone read under
 #     Wine as tests/kernel/line_end_cases.h says;
-#   - the message-sequence tables (tests/conformance/window_sequences.h) give
-#     on Wine's user32 what they give on the platform, or differ as a row
-#     says and why;
+#   - the message-sequence tables (tests/conformance/window_sequences.h and
+#     dialog_sequences.h, the dialogs' with real input by SendInput) give on
+#     Wine's user32 what they give on the platform, or differ as a row says
+#     and why;
 #   - both builds draw the same pixels: the Wine run's random seed is found
 #     from where its first hole is, the native saver runs headless with that
 #     seed on the same desktop picture, and every screenshot of the Wine run
@@ -165,6 +166,14 @@ timeout 60 wine "$repo/$win32_build/profile-lines.exe" "$(winepath -w "$work/pro
 step "the message-sequence tables on Wine's user32: rows that agree, differences explained, none unexplained"
 tables_status=0
 timeout 120 wine "$repo/$win32_build/message-tables.exe" >"$work/tables.log" 2>&1 || tables_status=$?
+# 3: a scripted key or click went astray (Wine without a window manager may
+# hand the foreground to its desktop for a moment). Said, and tried once more.
+if ((tables_status == 3)); then
+    tr -d '\r' <"$work/tables.log" | tee "$out/tables-astray.txt"
+    echo "the scripted input went astray (see $out/tables-astray.txt); the tables run once more"
+    tables_status=0
+    timeout 120 wine "$repo/$win32_build/message-tables.exe" >"$work/tables.log" 2>&1 || tables_status=$?
+fi
 tr -d '\r' <"$work/tables.log" | tee "$out/tables-report.txt"
 ((tables_status == 0)) || fail "a message-sequence row differs from Wine without a reason (see $out/tables-report.txt)"
 

@@ -21,6 +21,8 @@ typedef std::int32_t LONG;
 typedef WORD WPARAM;
 typedef LONG LPARAM;
 typedef LONG LRESULT;
+// Wide enough for a procedure's address, as in 64-bit Windows.
+typedef std::intptr_t LONG_PTR;
 typedef char* LPSTR;
 typedef const char* LPCSTR;
 typedef void* LPVOID;
@@ -323,6 +325,7 @@ struct PAINTSTRUCT {
 // Window words and longs
 
 #define GWL_WNDPROC (-4)
+#define GWLP_WNDPROC (-4)
 #define GWW_HINSTANCE (-6)
 #define GWW_HWNDPARENT (-8)
 #define GWW_ID (-12)
@@ -615,6 +618,10 @@ int GetWindowText(HWND window, LPSTR buffer, int size);
 HWND GetParent(HWND window);
 WORD GetWindowWord(HWND window, int index);
 LONG GetWindowLong(HWND window, int index);
+// The window's procedure (GWLP_WNDPROC) as 64-bit Windows gives and sets it;
+// setting returns the procedure it replaces, which CallWindowProc then calls.
+LONG_PTR GetWindowLongPtr(HWND window, int index);
+LONG_PTR SetWindowLongPtr(HWND window, int index, LONG_PTR value);
 void InvalidateRect(HWND window, const RECT* rect, BOOL erase);
 void UpdateWindow(HWND window);
 HDC BeginPaint(HWND window, PAINTSTRUCT* paint);

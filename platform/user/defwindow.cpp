@@ -186,6 +186,7 @@ LRESULT CallWindowProc(WNDPROC proc, HWND hwnd, UINT message, WPARAM wParam, LPA
 {
     kernel::relay::Call call("CallWindowProc");
     call.proc(reinterpret_cast<const void*>(proc)).hex(hwnd).num(message).num(wParam).num(lParam);
-    Window* window = Find(hwnd);
-    return call.ret(CallProc(proc, window && window->appProc, hwnd, message, wParam, lParam));
+    // A subclass chains to the procedure it replaced, often a built-in control's:
+    // whose procedure it is decides whether the call is a callback.
+    return call.ret(CallProc(proc, !IsSystemProc(proc), hwnd, message, wParam, lParam));
 }

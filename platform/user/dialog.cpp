@@ -84,13 +84,50 @@ char Mnemonic(const Window& control, LRESULT code)
     return kernel::UpperLetter(letter);
 }
 
+constexpr LRESULT kPushButton = DLGC_DEFPUSHBUTTON | DLGC_UNDEFPUSHBUTTON;
+
+// The push button that has the default border now, if any.
+HWND BorderedButton(HWND dialog)
+{
+    // A copy: each control answers from its own procedure.
+    const std::vector<HWND> children = Get(dialog).children;
+    for (HWND child : children)
+        if (DialogCode(child) & DLGC_DEFPUSHBUTTON)
+            return child;
+    return 0;
+}
+
+// The default border follows the dialog manager's focus onto a push button,
+// and goes back to the default button when the focus moves on to anything else.
+void MoveDefaultBorder(HWND dialog, HWND focused)
+{
+    DialogData* data = DialogOf(dialog);
+    if (!data)
+        return;
+    HWND wanted = (DialogCode(focused) & kPushButton) ? focused : GetDlgItem(dialog, data->defaultId);
+    if (wanted && !(DialogCode(wanted) & kPushButton))
+        wanted = 0;
+    HWND bordered = BorderedButton(dialog);
+    if (bordered == wanted)
+        return;
+    if (bordered)
+        SendMessage(bordered, BM_SETSTYLE, BS_PUSHBUTTON, TRUE);
+    if (Find(wanted))
+        SendMessage(wanted, BM_SETSTYLE, BS_DEFPUSHBUTTON, TRUE);
+}
+
 // The dialog manager's own focus moves select the whole text of a control
-// that answers DLGC_HASSETSEL.
+// that answers DLGC_HASSETSEL, before it takes the focus.
 void FocusControl(HWND control)
 {
-    SetFocus(control);
     if (Find(control) && (DialogCode(control) & DLGC_HASSETSEL))
         SendMessage(control, EM_SETSEL, 0, MAKELONG(0, kToTheEnd));
+    if (!Find(control))
+        return;
+    SetFocus(control);
+    if (Window* window = Find(control))
+        if (HWND dialog = DialogOwning(window->parent))
+            MoveDefaultBorder(dialog, control);
 }
 
 // A mnemonic on a button clicks it: the button hears the mouse go down and up
@@ -301,13 +338,11 @@ bool DialogKeyDown(HWND dialog, HWND focus, WPARAM key)
         return true;
     case VK_RETURN:
         // Enter presses the focused push button, else the default button.
-        // Windows moves the default border to a push button that takes the
-        // focus, so there the focused one answers DLGC_DEFPUSHBUTTON; the
-        // border here stays on the dialog's default button, so a focused
-        // push button that answers DLGC_UNDEFPUSHBUTTON counts as well.
+        // A push button focused from the keyboard has the default border; one
+        // that focused itself (clicked) has not, and counts as well.
         if (wants & DLGC_WANTALLKEYS)
             return false;
-        if (wants & (DLGC_DEFPUSHBUTTON | DLGC_UNDEFPUSHBUTTON))
+        if (wants & kPushButton)
             SendCommand(dialog, Get(focus).id, focus, BN_CLICKED);
         else
             PressDefaultButton(dialog);

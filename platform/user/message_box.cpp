@@ -101,9 +101,18 @@ HWND CreateBox(HWND owner, LPCSTR caption, const BoxLayout& layout)
     return box;
 }
 
-// The icon, the text and the buttons; returns the OK button.
+// The buttons, then the icon and the text, in the order Windows' own box
+// makes them; returns the OK button.
 HWND AddControls(HWND box, const BoxLayout& layout, const std::string& body, HICON icon, bool withCancel)
 {
+    int buttonTop = kMargin + layout.contentHeight + kMargin;
+    int buttonLeft = (layout.clientWidth - layout.buttonsWidth) / 2;
+    HWND ok = CreateWindowEx(0, "button", "OK", WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_DEFPUSHBUTTON, buttonLeft,
+                             buttonTop, kButtonWidth, kButtonHeight, box, IDOK, 0, nullptr);
+    if (withCancel)
+        CreateWindowEx(0, "button", "Cancel", WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON,
+                       buttonLeft + kButtonWidth + kButtonGap, buttonTop, kButtonWidth, kButtonHeight, box, IDCANCEL,
+                       0, nullptr);
     if (icon) {
         HWND iconControl = CreateWindowEx(0, "static", "", WS_CHILD | WS_VISIBLE | SS_ICON, kMargin,
                                           kMargin + (layout.contentHeight - gdi::look::kIconSize) / 2,
@@ -113,14 +122,6 @@ HWND AddControls(HWND box, const BoxLayout& layout, const std::string& body, HIC
     CreateWindowEx(0, "static", body.c_str(), WS_CHILD | WS_VISIBLE | SS_LEFT | SS_NOPREFIX, kMargin + layout.iconSpace,
                    kMargin + (layout.contentHeight - layout.textHeight) / 2, layout.textWidth + 1, layout.textHeight,
                    box, kTextId, 0, nullptr);
-    int buttonTop = kMargin + layout.contentHeight + kMargin;
-    int buttonLeft = (layout.clientWidth - layout.buttonsWidth) / 2;
-    HWND ok = CreateWindowEx(0, "button", "OK", WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_DEFPUSHBUTTON, buttonLeft,
-                             buttonTop, kButtonWidth, kButtonHeight, box, IDOK, 0, nullptr);
-    if (withCancel)
-        CreateWindowEx(0, "button", "Cancel", WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON,
-                       buttonLeft + kButtonWidth + kButtonGap, buttonTop, kButtonWidth, kButtonHeight, box, IDCANCEL,
-                       0, nullptr);
     return ok;
 }
 
@@ -147,8 +148,9 @@ int MessageBox(HWND owner, LPCSTR text, LPCSTR caption, UINT type)
     bool ownerWasEnabled = owner && IsWindowEnabled(owner);
     if (ownerWasEnabled)
         EnableWindow(owner, FALSE);
-    ShowWindow(box, SW_SHOWNORMAL);
+    // Focused while still hidden, the box is active before it shows, as a dialog is.
     SetFocus(ok);
+    ShowWindow(box, SW_SHOWNORMAL);
     int result = RunModalLoop(box, MSGF_MESSAGEBOX);
     if (ownerWasEnabled)
         EnableWindow(owner, TRUE);

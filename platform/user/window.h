@@ -107,6 +107,8 @@ LRESULT CallProc(WNDPROC proc, bool appProc, HWND window, UINT message, WPARAM w
 // Window classes, the built-in ones among them.
 const WindowClass* FindClass(const std::string& name);
 void RegisterSystemClass(const WindowClass& windowClass);
+// True for the procedure of a built-in class: calls into it are the platform's own.
+bool IsSystemProc(WNDPROC proc);
 void ClearClasses();
 std::size_t LiveClasses();
 

@@ -48,6 +48,32 @@ LONG GetWindowLong(HWND window, int index)
     }
 }
 
+LONG_PTR GetWindowLongPtr(HWND window, int index)
+{
+    kernel::relay::Call call("GetWindowLongPtr");
+    call.hex(window).num(index);
+    Window* w = Find(window);
+    if (w && index == GWLP_WNDPROC)
+        return reinterpret_cast<LONG_PTR>(call.retProc(w->proc));
+    return call.ret<LONG_PTR>(w ? GetWindowLong(window, index) : 0);
+}
+
+// Only the procedure can be replaced; any other index, a missing window or
+// no procedure at all changes nothing and gives 0.
+LONG_PTR SetWindowLongPtr(HWND window, int index, LONG_PTR value)
+{
+    kernel::relay::Call call("SetWindowLongPtr");
+    WNDPROC proc = reinterpret_cast<WNDPROC>(value);
+    call.hex(window).num(index).proc(reinterpret_cast<const void*>(proc));
+    Window* w = Find(window);
+    if (!w || index != GWLP_WNDPROC || !proc)
+        return call.ret<LONG_PTR>(0);
+    WNDPROC old = w->proc;
+    w->proc = proc;
+    w->appProc = !IsSystemProc(proc);
+    return reinterpret_cast<LONG_PTR>(call.retProc(old));
+}
+
 void SetWindowText(HWND window, LPCSTR text)
 {
     kernel::relay::Call call("SetWindowText");

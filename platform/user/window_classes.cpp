@@ -36,6 +36,14 @@ const WindowClass* FindClass(const std::string& name)
 
 void RegisterSystemClass(const WindowClass& windowClass) { AllClasses().system[kernel::UpperText(windowClass.name)] = windowClass; }
 
+bool IsSystemProc(WNDPROC proc)
+{
+    for (const auto& [name, cls] : AllClasses().system)
+        if (cls.proc == proc)
+            return true;
+    return false;
+}
+
 void ClearClasses()
 {
     AllClasses().app.clear();

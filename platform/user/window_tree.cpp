@@ -43,7 +43,11 @@ void Unlink(Window& window)
     }
 }
 
-void Destroy(HWND handle)
+void Destroy(HWND handle);
+
+// The window hears WM_DESTROY, then its children and theirs, so that all of
+// them have heard it before any hears WM_NCDESTROY.
+void SendDestroy(HWND handle)
 {
     Window* window = Find(handle);
     if (!window || window->destroying)
@@ -65,8 +69,19 @@ void Destroy(HWND handle)
     CallProc(*window, WM_DESTROY, 0, 0);
     std::vector<HWND> children = Find(handle) ? Find(handle)->children : std::vector<HWND>{};
     for (HWND child : children)
-        Destroy(child);
-    window = Find(handle);
+        SendDestroy(child);
+}
+
+// The children hear WM_NCDESTROY and go, then the window.
+void Release(HWND handle)
+{
+    std::vector<HWND> children = Find(handle) ? Find(handle)->children : std::vector<HWND>{};
+    for (HWND child : children) {
+        // A child made while its parent heard WM_DESTROY has not heard it yet.
+        SendDestroy(child);
+        Release(child);
+    }
+    Window* window = Find(handle);
     if (!window)
         return;
     CallProc(*window, WM_NCDESTROY, 0, 0);
@@ -83,6 +98,15 @@ void Destroy(HWND handle)
     kernel::Handles().erase(handle);
     UpdateInputGrab();
     QueueCursorMove();
+}
+
+void Destroy(HWND handle)
+{
+    Window* window = Find(handle);
+    if (!window || window->destroying)
+        return;
+    SendDestroy(handle);
+    Release(handle);
 }
 
 }  // namespace

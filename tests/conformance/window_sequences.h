@@ -2,8 +2,9 @@
 // shown, focused, activated, hidden and destroyed: tables of Windows facts
 // in the manner of Wine's conformance tests (dlls/user32/tests/msg.c). Each
 // message heard is one line, marked as msg.c marks it: "sent" to the window
-// procedure, "posted" (taken from the queue and dispatched), or "defwinproc"
-// (sent from inside the window's own call of DefWindowProc).
+// procedure, "posted" (taken from the queue and dispatched), "defwinproc"
+// (sent from inside the window's own call of DefWindowProc) or "dlgmgr" (sent
+// by the dialog manager itself).
 //
 // Plain C++ over the Windows API alone: the native tests run the rows on the
 // platform (win31.h), and a Win32 program runs the very same rows on Wine's
@@ -23,6 +24,8 @@
 // WM_SIZE, WM_MOVE), which are about other things.
 #pragma once
 
+#include <cstdint>
+#include <cstdlib>
 #include <map>
 #include <set>
 #include <sstream>
@@ -66,10 +69,27 @@ HWND WindowIn(Parameter value)
 // What the windows heard, one line each, while a row ran.
 class Recorder {
 public:
-    void name(HWND window, const std::string& name) { names_[window] = name; }
+    // What a window is, for the control messages, whose numbers the classes share.
+    enum class Kind { Window, Dialog, Edit, Button };
+
+    void name(HWND window, const std::string& name, Kind kind = Kind::Window)
+    {
+        names_[window] = name;
+        kinds_[window] = kind;
+    }
     // The name of the window about to be made, given to it as it hears WM_NCCREATE.
     void naming(const std::string& name) { pending_ = name; }
-    void forgetNames() { names_.clear(); }
+    bool named(HWND window) const { return names_.count(window) != 0; }
+    bool isDialog(HWND window) const { return kindOf(window) == Kind::Dialog; }
+    void forgetNames()
+    {
+        names_.clear();
+        kinds_.clear();
+    }
+    // Only these messages are kept; by default those of showing, activation and focus.
+    void keep(std::set<UINT> kept) { kept_ = std::move(kept); }
+    // A line of the row's own, such as what a message answered.
+    void note(const std::string& line) { lines_.push_back(line); }
 
     std::vector<std::string> take()
     {
@@ -82,32 +102,38 @@ public:
     void heard(HWND window, UINT message, WPARAM wParam, LPARAM lParam, const char* kind)
     {
         if (message == WM_NCCREATE && !pending_.empty()) {
-            names_[window] = pending_;
+            name(window, pending_);
             pending_.clear();
         }
-        const char* text = Name(message);
+        if (!kept_.count(message))
+            return;
+        const char* text = Name(kindOf(window), message);
         if (!text)
             return;
         std::ostringstream out;
         out << kind << ' ' << windowName(window) << ' ' << text;
-        switch (message) {
-        case WM_ACTIVATE:
-            out << ' ' << Activation(LOWORD(wParam)) << ' ' << windowName(WindowIn(lParam));
-            break;
-        case WM_NCACTIVATE:
-        case WM_SHOWWINDOW:
-        case WM_ENABLE: out << ' ' << (wParam ? 1 : 0); break;
-        case WM_ACTIVATEAPP: out << ' ' << (wParam ? 1 : 0); break;
-        case WM_SETFOCUS:
-        case WM_KILLFOCUS: out << ' ' << windowName(WindowIn(wParam)); break;
-        default: break;
-        }
+        parameters(out, window, message, wParam, lParam);
         lines_.push_back(out.str());
     }
 
-private:
-    static const char* Name(UINT message)
+    // The messages of showing, activation and focus.
+    static std::set<UINT> Shown()
     {
+        return {WM_NCCREATE, WM_CREATE,    WM_SHOWWINDOW, WM_ACTIVATEAPP, WM_NCACTIVATE, WM_ACTIVATE,
+                WM_SETFOCUS, WM_KILLFOCUS, WM_DESTROY,    WM_NCDESTROY,   WM_ENABLE,     WM_MOUSEACTIVATE};
+    }
+
+private:
+    Kind kindOf(HWND window) const
+    {
+        auto it = kinds_.find(window);
+        return it != kinds_.end() ? it->second : Kind::Window;
+    }
+    static const char* Name(Kind kind, UINT message)
+    {
+        if (kind != Kind::Window)
+            if (const char* control = ControlName(kind, message))
+                return control;
         switch (message) {
         case WM_NCCREATE: return "WM_NCCREATE";
         case WM_CREATE: return "WM_CREATE";
@@ -121,6 +147,29 @@ private:
         case WM_NCDESTROY: return "WM_NCDESTROY";
         case WM_ENABLE: return "WM_ENABLE";
         case WM_MOUSEACTIVATE: return "WM_MOUSEACTIVATE";
+        case WM_INITDIALOG: return "WM_INITDIALOG";
+        case WM_COMMAND: return "WM_COMMAND";
+        case WM_LBUTTONDOWN: return "WM_LBUTTONDOWN";
+        case WM_LBUTTONUP: return "WM_LBUTTONUP";
+        case WM_LBUTTONDBLCLK: return "WM_LBUTTONDBLCLK";
+        default: return nullptr;
+        }
+    }
+    // The control messages by the kind of window that hears them.
+    static const char* ControlName(Kind kind, UINT message)
+    {
+        switch (kind) {
+        case Kind::Dialog:
+            if (message == DM_GETDEFID)
+                return "DM_GETDEFID";
+            return message == DM_SETDEFID ? "DM_SETDEFID" : nullptr;
+        case Kind::Edit: return message == EM_SETSEL ? "EM_SETSEL" : nullptr;
+        case Kind::Button:
+#ifdef BM_CLICK
+            if (message == BM_CLICK)
+                return "BM_CLICK";
+#endif
+            return message == BM_SETSTYLE ? "BM_SETSTYLE" : nullptr;
         default: return nullptr;
         }
     }
@@ -133,6 +182,62 @@ private:
         default: return "WA_?";
         }
     }
+    // The parameters that matter, the same whether the messages are 16-bit or 32-bit.
+    void parameters(std::ostringstream& out, HWND window, UINT message, WPARAM wParam, LPARAM lParam) const
+    {
+        switch (message) {
+        case WM_ACTIVATE:
+            out << ' ' << Activation(LOWORD(wParam)) << ' ' << windowName(WindowIn(lParam));
+            return;
+        case WM_NCACTIVATE:
+        case WM_SHOWWINDOW:
+        case WM_ENABLE:
+        case WM_ACTIVATEAPP: out << ' ' << (wParam ? 1 : 0); return;
+        case WM_SETFOCUS:
+        case WM_KILLFOCUS:
+        case WM_INITDIALOG: out << ' ' << windowName(WindowIn(wParam)); return;
+        case WM_COMMAND:
+            // The id, the control and its notification.
+#ifdef _WIN32
+            out << ' ' << LOWORD(wParam) << ' ' << windowName(WindowIn(lParam)) << ' ' << HIWORD(wParam);
+#else
+            out << ' ' << wParam << ' ' << windowName(WindowIn(lParam)) << ' ' << HIWORD(lParam);
+#endif
+            return;
+        case WM_LBUTTONDOWN:
+        case WM_LBUTTONUP:
+        case WM_LBUTTONDBLCLK: out << ' ' << Point(window, lParam); return;
+        default: break;
+        }
+        const Kind kind = kindOf(window);
+        if (kind == Kind::Edit && message == EM_SETSEL) {
+            // From where to where: -1, 0xFFFF or the largest number is the end of the text.
+#ifdef _WIN32
+            const long from = static_cast<long>(wParam), to = static_cast<long>(lParam);
+#else
+            const long from = LOWORD(lParam), to = HIWORD(lParam);
+#endif
+            out << ' ' << from << ' ';
+            if (to < 0 || to >= 0x7FFF)
+                out << "end";
+            else
+                out << to;
+        } else if ((kind == Kind::Dialog && message == DM_SETDEFID) ||
+                   (kind == Kind::Button && message == BM_SETSTYLE)) {
+            out << ' ' << wParam;
+        }
+    }
+    // A point in the window's client area; "centre" for its middle, where a
+    // click on a control falls whatever size the dialog's font gives it.
+    static std::string Point(HWND window, LPARAM lParam)
+    {
+        const int x = static_cast<std::int16_t>(LOWORD(lParam)), y = static_cast<std::int16_t>(HIWORD(lParam));
+        RECT client{};
+        GetClientRect(window, &client);
+        if (client.right > 2 && std::abs(x - client.right / 2) <= 1 && std::abs(y - client.bottom / 2) <= 1)
+            return "centre";
+        return std::to_string(x) + ',' + std::to_string(y);
+    }
     std::string windowName(HWND window) const
     {
         if (!window)
@@ -142,6 +247,8 @@ private:
     }
 
     std::map<HWND, std::string> names_;
+    std::map<HWND, Kind> kinds_;
+    std::set<UINT> kept_ = Shown();
     std::string pending_;
     std::vector<std::string> lines_;
 };
@@ -152,12 +259,15 @@ inline Recorder& Heard()
     return recorder;
 }
 
-// How the message now being handled came: the calls of the window procedure
-// and of DefWindowProc in progress, and the message being dispatched.
+// How the code now running was reached, innermost last: "sent" inside a
+// window procedure, "defwinproc" inside DefWindowProc called by one,
+// "dlgmgr" inside the dialog manager (DialogBox, MessageBox, the dialog
+// class's own procedure and the keyboard handling of their modal loops).
+// And the message a loop took from the queue, until its window hears it.
 struct Delivery {
-    int procedures = 0;
-    int defaults = 0;
+    std::vector<const char*> within;
     bool dispatching = false;
+    std::size_t dispatchDepth = 0;
     MSG dispatched{};
 };
 
@@ -167,22 +277,40 @@ inline Delivery& Now()
     return delivery;
 }
 
-inline LRESULT CALLBACK RecordingProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+// While it lives, the code it guards runs as `kind`.
+class Within {
+public:
+    explicit Within(const char* kind) { Now().within.push_back(kind); }
+    ~Within() { Now().within.pop_back(); }
+    Within(const Within&) = delete;
+    Within& operator=(const Within&) = delete;
+};
+
+// A loop took this message from the queue and hands it on.
+inline void Taken(const MSG& msg)
+{
+    Now().dispatching = true;
+    Now().dispatchDepth = Now().within.size();
+    Now().dispatched = msg;
+}
+
+// How a message that a window hears now came to it.
+inline const char* KindNow(HWND window, UINT message)
 {
     Delivery& now = Now();
-    const char* kind = "sent";
-    if (now.defaults > 0)
-        kind = "defwinproc";
-    else if (now.dispatching && now.procedures == 0 && now.dispatched.hwnd == window &&
-             now.dispatched.message == message)
-        kind = "posted";
-    Heard().heard(window, message, wParam, lParam, kind);
-    ++now.procedures;
-    ++now.defaults;
-    LRESULT result = DefWindowProc(window, message, wParam, lParam);
-    --now.defaults;
-    --now.procedures;
-    return result;
+    if (now.dispatching && now.within.size() == now.dispatchDepth && now.dispatched.hwnd == window &&
+        now.dispatched.message == message) {
+        now.dispatching = false;
+        return "posted";
+    }
+    return now.within.empty() ? "sent" : now.within.back();
+}
+
+inline LRESULT CALLBACK RecordingProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    Heard().heard(window, message, wParam, lParam, KindNow(window, message));
+    Within inside("defwinproc");
+    return DefWindowProc(window, message, wParam, lParam);
 }
 
 // Every message that is waiting, dispatched, without waiting for more.
@@ -191,8 +319,7 @@ inline void Pump()
     MSG msg;
     while (PeekMessage(&msg, 0, 0, 0, PM_REMOVE)) {
         TranslateMessage(&msg);
-        Now().dispatching = true;
-        Now().dispatched = msg;
+        Taken(msg);
         DispatchMessage(&msg);
         Now().dispatching = false;
     }
@@ -368,6 +495,7 @@ inline std::vector<std::vector<std::string>> Run(const Table& table)
 {
     The() = Windows{};
     Heard().forgetNames();
+    Heard().keep(Recorder::Shown());
     Heard().take();
     std::vector<std::vector<std::string>> heard;
     for (const Row& row : table.rows) {

@@ -114,17 +114,7 @@ Sequence::CutAtInput::~CutAtInput()
     g_cutting = nullptr;
 }
 
-void Sequence::cut(bool beginsNext)
-{
-    std::vector<std::string> row = std::exchange(pending_, {});
-    std::vector<std::string> taken = take();
-    if (beginsNext && !taken.empty()) {
-        pending_.push_back(taken.back());
-        taken.pop_back();
-    }
-    row.insert(row.end(), taken.begin(), taken.end());
-    rows_.push_back(row);
-}
+void Sequence::cut() { rows_.push_back(take()); }
 
 void Sequence::name(HWND window, std::string name)
 {

@@ -24,9 +24,8 @@ public:
     // The kept messages so far, one line each, in order; the log starts again empty.
     std::vector<std::string> take();
 
-    // Ends the current action's row of rows(). When the message being handled
-    // (logged last) begins the next action, it goes to the next row instead.
-    void cut(bool beginsNext = false);
+    // Ends the current action's row of rows().
+    void cut();
     const std::vector<std::vector<std::string>>& rows() const { return rows_; }
 
     // While it lives, the dialog manager's modal loops cut a row before each
@@ -48,6 +47,5 @@ private:
     std::map<HWND, std::string> names_;
     std::map<HWND, std::string> classes_;  // of the named windows, read while they live
     std::vector<std::vector<std::string>> rows_;
-    std::vector<std::string> pending_;  // the message that began the next row
     user::MessageLog log_;
 };

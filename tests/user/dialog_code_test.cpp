@@ -114,10 +114,12 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         CodeCase{"StaticIsPassedByTab", DLGC_STATIC, "", "10 key Tab\n20 key Tab\n", {}, {}},
         CodeCase{"StaticIsPassedByTheArrows", DLGC_STATIC, "", "10 key Down\n20 key Up\n", {}, {}},
+        // Selected before it takes the focus.
         CodeCase{"HasSetSelGetsAllItsTextSelected", DLGC_HASSETSEL, "", "10 key Tab\n",
-                 {"WM_SETFOCUS", "EM_SETSEL 0xFFFF0000"}, {}},
+                 {"EM_SETSEL 0xFFFF0000", "WM_SETFOCUS"}, {}},
+        // Focused by Tab, it takes the default border too.
         CodeCase{"AFocusedPushButtonIsPressedByEnter", DLGC_BUTTON | DLGC_UNDEFPUSHBUTTON, "",
-                 "10 key Tab\n20 key Return\n", {"WM_SETFOCUS"}, {kKnob}},
+                 "10 key Tab\n20 key Return\n", {"WM_SETFOCUS", "BM_SETSTYLE 0x1"}, {kKnob}},
         CodeCase{"WithAnyOtherControlFocusedEnterPressesTheDefault", DLGC_BUTTON, "", "10 key Tab\n20 key Return\n",
                  {"WM_SETFOCUS"}, {IDOK}},
         CodeCase{"WantTabKeepsTab", DLGC_WANTTAB, "", "10 key Tab\n20 key Tab\n",

@@ -1,12 +1,6 @@
-// The messages of quick clicks on a window whose class has CS_DBLCLKS and on
-// one whose class has not, and what a dialog closing over windows of
-// different z-order gives back with its save-bits.
-//
-// Windows: on a class with CS_DBLCLKS the second press of a quick pair, at
-// the same place, comes as WM_LBUTTONDBLCLK instead of WM_LBUTTONDOWN; a
-// third quick press is a plain WM_LBUTTONDOWN again, and so is one after the
-// double-click time. Without CS_DBLCLKS every press is WM_LBUTTONDOWN.
-// Coordinates are the client area's.
+// What a dialog closing over windows of different z-order gives back with
+// its save-bits. (The quick clicks are a table of
+// tests/conformance/dialog_sequences.h.)
 //
 // Windows (CS_SAVEBITS, as the dialog class has it): a window of such a class
 // saves the screen it covers when it shows, and puts it back when it goes, so
@@ -43,77 +37,6 @@ void Register(const char* name, UINT style, int stockBrush)
     windowClass.hbrBackground = static_cast<HBRUSH>(GetStockObject(stockBrush));
     RegisterClass(&windowClass);
 }
-
-// Handles messages until the pointer's button has come up this many times;
-// each press begins a row.
-void RunClicks(Sequence& sequence, int clicks)
-{
-    MSG msg;
-    for (int guard = 0; clicks > 0 && guard < 10000 && GetMessage(&msg, 0, 0, 0); ++guard) {
-        if (msg.message == WM_LBUTTONDOWN || msg.message == WM_LBUTTONDBLCLK)
-            sequence.cut();
-        if (msg.message == WM_LBUTTONUP)
-            --clicks;
-        TranslateMessage(&msg);
-        DispatchMessage(&msg);
-    }
-    sequence.cut();
-}
-
-struct ClickCase {
-    const char* name;
-    UINT classStyle;
-    int start;  // ms of the run before the first click: a late run compares against its last press, not 0
-    std::vector<std::vector<std::string>> rows;  // before the first click, then one per click
-};
-
-void PrintTo(const ClickCase& c, std::ostream* out) { *out << c.name; }
-
-class MessageSequenceClicks : public ::testing::TestWithParam<ClickCase> {};
-
-// Three quick clicks at (100, 100), then one more after the double-click time;
-// the window's client area starts at (50, 40).
-TEST_P(MessageSequenceClicks, QuickClicks)
-{
-    std::string script;
-    for (int at : {0, 50, 100, 1900})
-        script += std::to_string(GetParam().start + at) + " click 100 100\n";
-    HeadlessSession session{SessionOptions{.trace = false, .script = script}};
-    Register("Clicked", GetParam().classStyle, WHITE_BRUSH);
-    Sequence sequence{{WM_LBUTTONDOWN, WM_LBUTTONUP, WM_LBUTTONDBLCLK}};
-    HWND window = CreateWindow("Clicked", "", WS_POPUP | WS_VISIBLE, 50, 40, 200, 200, 0, 0, 0, nullptr);
-    sequence.name(window, "window");
-    RunClicks(sequence, 4);
-    EXPECT_EQ(sequence.rows(), GetParam().rows);
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Classes, MessageSequenceClicks,
-    ::testing::Values(ClickCase{"WithDoubleClicks",
-                                CS_DBLCLKS,
-                                100,
-                                {{},
-                                 {"window WM_LBUTTONDOWN 50,60", "window WM_LBUTTONUP 50,60"},
-                                 {"window WM_LBUTTONDBLCLK 50,60", "window WM_LBUTTONUP 50,60"},
-                                 {"window WM_LBUTTONDOWN 50,60", "window WM_LBUTTONUP 50,60"},
-                                 {"window WM_LBUTTONDOWN 50,60", "window WM_LBUTTONUP 50,60"}}},
-                      ClickCase{"WithDoubleClicksLateInARun",
-                                CS_DBLCLKS,
-                                45000,
-                                {{},
-                                 {"window WM_LBUTTONDOWN 50,60", "window WM_LBUTTONUP 50,60"},
-                                 {"window WM_LBUTTONDBLCLK 50,60", "window WM_LBUTTONUP 50,60"},
-                                 {"window WM_LBUTTONDOWN 50,60", "window WM_LBUTTONUP 50,60"},
-                                 {"window WM_LBUTTONDOWN 50,60", "window WM_LBUTTONUP 50,60"}}},
-                      ClickCase{"WithoutDoubleClicks",
-                                0,
-                                100,
-                                {{},
-                                 {"window WM_LBUTTONDOWN 50,60", "window WM_LBUTTONUP 50,60"},
-                                 {"window WM_LBUTTONDOWN 50,60", "window WM_LBUTTONUP 50,60"},
-                                 {"window WM_LBUTTONDOWN 50,60", "window WM_LBUTTONUP 50,60"},
-                                 {"window WM_LBUTTONDOWN 50,60", "window WM_LBUTTONUP 50,60"}}}),
-    [](const auto& info) { return std::string(info.param.name); });
 
 Sequence* g_sequence = nullptr;
 HWND g_above = 0;

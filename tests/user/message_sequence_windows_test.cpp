@@ -8,11 +8,14 @@
 
 #include <gtest/gtest.h>
 
+namespace window_sequences {
+// A table by its name in the test's output, where GoogleTest looks for it.
+void PrintTo(const Table& table, std::ostream* out) { *out << table.name; }
+}  // namespace window_sequences
+
 namespace {
 
 using window_sequences::Table;
-
-void PrintTo(const Table& table, std::ostream* out) { *out << table.name; }
 
 class MessageSequenceWindows : public ::testing::TestWithParam<Table> {
 protected:
