@@ -425,8 +425,9 @@ LRESULT OnSetDefId(HWND dialog, DialogData& data, WPARAM id)
     HWND now = GetDlgItem(dialog, id);
     data.defaultId = id;
     LRESULT nowCode = now ? DialogCode(now) : 0;
+    // Windows answers TRUE whatever the id names.
     if (now && !(nowCode & (DLGC_UNDEFPUSHBUTTON | DLGC_BUTTON)))
-        return FALSE;
+        return TRUE;
     if (old && old != now && (DialogCode(old) & DLGC_DEFPUSHBUTTON))
         SendMessage(old, BM_SETSTYLE, BS_PUSHBUTTON, TRUE);
     if (now && (nowCode & DLGC_UNDEFPUSHBUTTON))

@@ -569,9 +569,6 @@ inline std::vector<Table> Tables()
     const char* const kClick =
         "Windows 3.1 has no BM_CLICK: its dialog manager presses the button itself with WM_LBUTTONDOWN and "
         "WM_LBUTTONUP; the NT family sends BM_CLICK, and the button sends them to itself";
-    const char* const kSetDefId =
-        "the NT family's DM_SETDEFID answers TRUE whatever the id names; the platform answers FALSE for a control "
-        "that is no push button";
     const char* const kLabels =
         "the arrows pass over labels on the platform; the NT family's dialog manager stops on any visible, enabled "
         "control of the group, a label too";
@@ -741,11 +738,7 @@ inline std::vector<Table> Tables()
               {"sent dialog DM_SETDEFID 109", "dlgmgr ok BM_SETSTYLE 0", "dlgmgr help BM_SETSTYLE 1", "answer 1 0"}},
              {"send DM_GETDEFID", {"sent dialog DM_GETDEFID", "answer 109 21323"}},
              // The New field: the id is kept, no style changes.
-             {"send DM_SETDEFID 105",
-              {"sent dialog DM_SETDEFID 105", "answer 0 0"},
-              Differs::ByThePlatform,
-              {"sent dialog DM_SETDEFID 105", "answer 1 0"},
-              kSetDefId},
+             {"send DM_SETDEFID 105", {"sent dialog DM_SETDEFID 105", "answer 1 0"}},
              {"send DM_GETDEFID", {"sent dialog DM_GETDEFID", "answer 105 21323"}},
              // Help again: it has the border already.
              {"send DM_SETDEFID 109", {"sent dialog DM_SETDEFID 109", "answer 1 0"}},

@@ -144,8 +144,8 @@ INSTANTIATE_TEST_SUITE_P(
                  {"WM_SETFOCUS"}, {kKnob}, true}),
     [](const auto& info) { return std::string(info.param.name); });
 
-// The answers of the DM_SETDEFID cases above, and what OK looks like after.
-TEST(DialogCodeDefault, SetDefIdTellsWhetherItTookAPushButton)
+// The answers of the DM_SETDEFID cases above: TRUE, a push button or not, as Windows answers.
+TEST(DialogCodeDefault, SetDefIdAnswersTrueWhateverTheIdNames)
 {
     for (LRESULT code : {static_cast<LRESULT>(DLGC_BUTTON | DLGC_UNDEFPUSHBUTTON), static_cast<LRESULT>(DLGC_WANTCHARS)}) {
         HeadlessSession session{SessionOptions{.trace = false, .script = "900 key Escape\n"}};
@@ -155,7 +155,7 @@ TEST(DialogCodeDefault, SetDefIdTellsWhetherItTookAPushButton)
         RegisterClass(&knobClass);
         g = Plan{code, "", true};
         DialogBox(platform::kInstance, MAKEINTRESOURCE(kNotice), 0, PlanDialog);
-        EXPECT_EQ(g.setDefId, code == DLGC_WANTCHARS ? FALSE : TRUE) << Hex(static_cast<DWORD>(code));
+        EXPECT_EQ(g.setDefId, TRUE) << Hex(static_cast<DWORD>(code));
     }
 }
 
