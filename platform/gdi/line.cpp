@@ -13,10 +13,8 @@ namespace {
 // The smallest integer not below a / b, for b > 0.
 long long CeilDiv(long long a, long long b) { return a / b + (a % b > 0 ? 1 : 0); }
 
-// A walk reports what it set in pieces of at most this many pixels.
-constexpr long long kPiece = kDamagePiece;
-
-// A piece of a walk: how many pixels it set, and the first and last of them.
+// A piece of a walk, the pixels it set along one row or column: how many,
+// and the first and last of them.
 struct Walked {
     std::int64_t count = 0;
     int firstMajor = 0;
@@ -45,11 +43,12 @@ long long FirstWhere(long long low, long long high, Holds&& holds)
 // Only steps whose major coordinate lies in [low, high) and whose minor one
 // lies in [minorLow, minorHigh) are visited: the others cannot reach the
 // surface, and skipping them changes no pixel. plot(major, minor) says
-// whether it set the pixel; with `every` it always does, and is not asked.
-// report(piece) is called for each piece of at most kPiece pixels set, in order.
+// whether it set the pixel. report(piece) is called, in order, for pieces
+// of the pixels set: runs of steps with one minor coordinate, joined while
+// their box holds at most kDamageSlack times their pixels.
 template <class Plot, class Report>
 void Walk(int major0, int minor0, long long dMajor, long long dMinor, int low, int high, int minorLow, int minorHigh,
-          bool every, Plot&& plot, Report&& report)
+          Plot&& plot, Report&& report)
 {
     const long long steps = std::llabs(dMajor);
     const int direction = dMajor > 0 ? 1 : -1;
@@ -79,45 +78,59 @@ void Walk(int major0, int minor0, long long dMajor, long long dMinor, int low, i
     // Kept as a quotient q and a remainder r = q * den - numerator, 0 <= r < den.
     const long long numerator = increment * first - steps;
     long long q = CeilDiv(numerator, den);
-    long long r = q * den - numerator;
+    const long long r = q * den - numerator;
     int major = major0 + direction * static_cast<int>(first);
-    auto advance = [&] {
-        major += direction;
-        r -= increment;
-        if (r < 0) {
-            ++q;
-            r += den;
-        } else if (r >= den) {
-            --q;
-            r -= den;
-        }
-    };
-    if (every) {
-        for (long long start = first; start < last; start += kPiece) {
-            const long long end = std::min(start + kPiece, last);
-            Walked piece{end - start, major, static_cast<int>(minor0 + q)};
-            for (long long t = start; t < end; ++t, advance()) {
-                piece.lastMajor = major;
-                piece.lastMinor = static_cast<int>(minor0 + q);
-                plot(piece.lastMajor, piece.lastMinor);
-            }
-            report(piece);
-        }
-        return;
-    }
+    // Run by run: the steps with one minor coordinate. The room s left
+    // before the minor coordinate moves (r, or den - 1 - r going down) is
+    // kept as a * |increment| + b, so that a run is a + 1 steps, worked out
+    // without a division; |increment| <= den, so the minor coordinate then
+    // moves by one.
+    const long long slope = std::llabs(increment);
+    const long long room = increment >= 0 ? r : den - 1 - r;
+    const long long perRun = slope > 0 ? den / slope : 0;
+    const long long perRunLeft = slope > 0 ? den % slope : 0;
+    long long a = slope > 0 ? room / slope : 0;
+    long long b = slope > 0 ? room % slope : 0;
+    const int minorStep = increment > 0 ? 1 : -1;
     Walked piece;
-    for (long long t = first; t < last; ++t, advance()) {
+    for (long long t = first; t < last;) {
+        const long long run = slope > 0 ? std::min(last - t, a + 1) : last - t;
         const int minor = static_cast<int>(minor0 + q);
-        if (!plot(major, minor))
-            continue;
-        if (piece.count++ == 0) {
-            piece.firstMajor = major;
-            piece.firstMinor = minor;
+        std::int64_t count = 0;
+        int firstMajor = 0;
+        int lastMajor = 0;
+        for (long long k = 0; k < run; ++k, major += direction) {
+            if (!plot(major, minor))
+                continue;
+            if (count++ == 0)
+                firstMajor = major;
+            lastMajor = major;
         }
-        piece.lastMajor = major;
-        piece.lastMinor = minor;
-        if (piece.count == kPiece)
-            report(std::exchange(piece, Walked{}));
+        if (count > 0) {
+            // Joined to the piece while its box stays within the slack, else
+            // the piece is done and the run starts the next one.
+            const std::int64_t together = piece.count + count;
+            const std::int64_t across = std::abs(lastMajor - piece.firstMajor) + 1;
+            const std::int64_t along = std::abs(minor - piece.firstMinor) + 1;
+            if (piece.count > 0 && across * along <= kDamageSlack * together) {
+                piece.count = together;
+                piece.lastMajor = lastMajor;
+                piece.lastMinor = minor;
+            } else {
+                if (piece.count > 0)
+                    report(piece);
+                piece = Walked{count, firstMajor, minor, lastMajor, minor};
+            }
+        }
+        t += run;
+        q += minorStep;
+        // s' = s - run * |increment| + den = (perRun - 1) |increment| + b + perRunLeft.
+        b += perRunLeft;
+        a = perRun - 1;
+        if (b >= slope) {
+            b -= slope;
+            ++a;
+        }
     }
     if (piece.count > 0)
         report(piece);
@@ -152,9 +165,9 @@ void DrawSegment(Painter& painter, Point from, Point to, Pixel value)
                              piece.count);
     };
     if (xMajor)
-        Walk(from.x, from.y, dx, dy, limits.left, limits.right, limits.top, limits.bottom, plain, plot, report);
+        Walk(from.x, from.y, dx, dy, limits.left, limits.right, limits.top, limits.bottom, plot, report);
     else
-        Walk(from.y, from.x, dy, dx, limits.top, limits.bottom, limits.left, limits.right, plain,
+        Walk(from.y, from.x, dy, dx, limits.top, limits.bottom, limits.left, limits.right,
              [&plot](int y, int x) { return plot(x, y); }, report);
 }
 
