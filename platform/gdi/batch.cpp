@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -69,6 +70,26 @@ public:
     {
         const Run& run = rows_[static_cast<std::size_t>(y)];
         return run.colour == colour && run.left <= left && right <= run.right;
+    }
+    // Narrows [left, right) of row y to what is not known to hold colour,
+    // where what is known takes in one end of it.
+    void narrow(int y, Pixel colour, int& left, int& right) const
+    {
+        const Run& run = rows_[static_cast<std::size_t>(y)];
+        if (run.colour != colour || run.right <= left || right <= run.left)
+            return;
+        if (run.left <= left)
+            left = std::min(right, run.right);
+        else if (right <= run.right)
+            right = run.left;
+    }
+    // The colour that pixels [left, right) of row y are known to hold, if any.
+    std::optional<Pixel> colourOf(int y, int left, int right) const
+    {
+        const Run& run = rows_[static_cast<std::size_t>(y)];
+        if (run.left <= left && right <= run.right && left < right)
+            return run.colour;
+        return std::nullopt;
     }
     // Pixels [left, right) of row y now hold colour.
     void filled(int y, int left, int right, Pixel colour)
@@ -224,15 +245,27 @@ public:
                         const Pixel colour = span.paint.colour;
                         if (known && known->hold(y, span.left, span.right, colour))
                             continue;
-                        part = Differing(count, [to, colour](int x) { return to[x] != colour; });
+                        // What is known to hold the colour already is not read again.
+                        int left = span.left;
+                        int right = span.right;
+                        if (known)
+                            known->narrow(y, colour, left, right);
+                        part = Differing(right - left, [from = row + left, colour](int x) { return from[x] != colour; });
+                        part.first += left - span.left;
+                        part.last += left - span.left;
                         if (known)
                             known->filled(y, span.left, span.right, colour);
                         FillSpan(to + part.first, part.last - part.first, colour);
                     } else {
+                        const Pixel* from = span.paint.source->row(y - span.paint.shiftY) + (span.left - span.paint.shiftX);
+                        // Over pixels known to hold one colour (the black-out's black) only the source is read.
+                        const std::optional<Pixel> under = known ? known->colourOf(y, span.left, span.right) : std::nullopt;
                         if (known)
                             known->copied(y, span.left, span.right);
-                        const Pixel* from = span.paint.source->row(y - span.paint.shiftY) + (span.left - span.paint.shiftX);
-                        part = Differing(count, [to, from](int x) { return to[x] != from[x]; });
+                        if (under)
+                            part = Differing(count, [from, colour = *under](int x) { return from[x] != colour; });
+                        else
+                            part = Differing(count, [to, from](int x) { return to[x] != from[x]; });
                         CopySpan(to + part.first, from + part.first, part.last - part.first);
                     }
                     if (part.first == part.last)
