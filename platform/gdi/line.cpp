@@ -4,7 +4,6 @@
 #include <cstdlib>
 #include <cstddef>
 #include <cstdint>
-#include <utility>
 
 namespace gdi {
 
@@ -13,8 +12,7 @@ namespace {
 // The smallest integer not below a / b, for b > 0.
 long long CeilDiv(long long a, long long b) { return a / b + (a % b > 0 ? 1 : 0); }
 
-// A piece of a walk, the pixels it set along one row or column: how many,
-// and the first and last of them.
+// A piece of a walk: how many pixels it set, and the first and last of them.
 struct Walked {
     std::int64_t count = 0;
     int firstMajor = 0;
@@ -44,8 +42,7 @@ long long FirstWhere(long long low, long long high, Holds&& holds)
 // lies in [minorLow, minorHigh) are visited: the others cannot reach the
 // surface, and skipping them changes no pixel. plot(major, minor) says
 // whether it set the pixel. report(piece) is called, in order, for pieces
-// of the pixels set: runs of steps with one minor coordinate, joined while
-// their box holds at most kDamageSlack times their pixels.
+// of the pixels set, each of at most two minor coordinates.
 template <class Plot, class Report>
 void Walk(int major0, int minor0, long long dMajor, long long dMinor, int low, int high, int minorLow, int minorHigh,
           Plot&& plot, Report&& report)
@@ -78,62 +75,43 @@ void Walk(int major0, int minor0, long long dMajor, long long dMinor, int low, i
     // Kept as a quotient q and a remainder r = q * den - numerator, 0 <= r < den.
     const long long numerator = increment * first - steps;
     long long q = CeilDiv(numerator, den);
-    const long long r = q * den - numerator;
+    long long r = q * den - numerator;
     int major = major0 + direction * static_cast<int>(first);
-    // Run by run: the steps with one minor coordinate. The room s left
-    // before the minor coordinate moves (r, or den - 1 - r going down) is
-    // kept as a * |increment| + b, so that a run is a + 1 steps, worked out
-    // without a division; |increment| <= den, so the minor coordinate then
-    // moves by one.
-    const long long slope = std::llabs(increment);
-    const long long room = increment >= 0 ? r : den - 1 - r;
-    const long long perRun = slope > 0 ? den / slope : 0;
-    const long long perRunLeft = slope > 0 ? den % slope : 0;
-    long long a = slope > 0 ? room / slope : 0;
-    long long b = slope > 0 ? room % slope : 0;
-    const int minorStep = increment > 0 ? 1 : -1;
-    Walked piece;
-    for (long long t = first; t < last;) {
-        const long long run = slope > 0 ? std::min(last - t, a + 1) : last - t;
+    // A piece takes the pixels of two minor coordinates, one row or column
+    // of steps each: its box is two wide and as long as it, twice its pixels
+    // at most. The piece so far is kept in locals, in registers.
+    const int minorStep = dMinor >= 0 ? 1 : -1;
+    std::int64_t count = 0;
+    int firstMajor = 0;
+    int firstMinor = 0;
+    int lastMajor = 0;
+    int lastMinor = 0;
+    for (long long t = first; t < last; ++t) {
         const int minor = static_cast<int>(minor0 + q);
-        std::int64_t count = 0;
-        int firstMajor = 0;
-        int lastMajor = 0;
-        for (long long k = 0; k < run; ++k, major += direction) {
-            if (!plot(major, minor))
-                continue;
-            if (count++ == 0)
+        if (count > 0 && (minor - firstMinor) * minorStep >= 2) {
+            report(Walked{count, firstMajor, firstMinor, lastMajor, lastMinor});
+            count = 0;
+        }
+        if (plot(major, minor)) {
+            if (count++ == 0) {
                 firstMajor = major;
-            lastMajor = major;
-        }
-        if (count > 0) {
-            // Joined to the piece while its box stays within the slack, else
-            // the piece is done and the run starts the next one.
-            const std::int64_t together = piece.count + count;
-            const std::int64_t across = std::abs(lastMajor - piece.firstMajor) + 1;
-            const std::int64_t along = std::abs(minor - piece.firstMinor) + 1;
-            if (piece.count > 0 && across * along <= kDamageSlack * together) {
-                piece.count = together;
-                piece.lastMajor = lastMajor;
-                piece.lastMinor = minor;
-            } else {
-                if (piece.count > 0)
-                    report(piece);
-                piece = Walked{count, firstMajor, minor, lastMajor, minor};
+                firstMinor = minor;
             }
+            lastMajor = major;
+            lastMinor = minor;
         }
-        t += run;
-        q += minorStep;
-        // s' = s - run * |increment| + den = (perRun - 1) |increment| + b + perRunLeft.
-        b += perRunLeft;
-        a = perRun - 1;
-        if (b >= slope) {
-            b -= slope;
-            ++a;
+        major += direction;
+        r -= increment;
+        if (r < 0) {
+            ++q;
+            r += den;
+        } else if (r >= den) {
+            --q;
+            r -= den;
         }
     }
-    if (piece.count > 0)
-        report(piece);
+    if (count > 0)
+        report(Walked{count, firstMajor, firstMinor, lastMajor, lastMinor});
 }
 
 }  // namespace
