@@ -32,9 +32,8 @@ public:
     X11ShmImage& operator=(const X11ShmImage&) = delete;
 
     gdi::Pixel* pixels() const;
-    // Has the server copy these areas (inside the image, none empty, apart
-    // from each other) into the window, in one copy held to them by a clip
-    // list. Returns at once.
+    // Has the server copy these areas (inside the image, none empty) into
+    // the window, in one copy held to them by a clip list. Returns at once.
     void show(const std::vector<gdi::Rect>& areas);
     // Returns once the server has copied everything that show() asked for.
     void waitUntilTaken();

@@ -75,9 +75,9 @@ public:
         drawnPixels_ += pixels;
     }
     // Like changed, for an area reported to the display apart from the box:
-    // a run of a line. Runs one after the other are reported as one while
-    // their box holds at most kDamageSlack times the pixels they set (a
-    // crack's steps, two or three at a time).
+    // a piece of a line. Pieces one after the other are reported as one
+    // while their box holds at most kDamageSlack times the pixels they set
+    // (where a crack's segments meet).
     void changedApart(const Rect& area, std::int64_t pixels)
     {
         drawnPixels_ += pixels;
