@@ -7,6 +7,7 @@
 
 #include "gdi/batch.h"
 #include "saver/effect_screen.h"
+#include "saver/paced_screen.h"
 
 #include <benchmark/benchmark.h>
 
@@ -146,6 +147,24 @@ void BM_Wipe(benchmark::State& state)
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * FrameBytes(state)));
 }
 BENCHMARK(BM_Wipe)->Args({1920, 1080})->Args({3840, 2160})->Args({7680, 4320})->Unit(benchmark::kMillisecond);
+
+// The wipe as the real display paces it, about 46 frames at 1920 x 1080,
+// each applied and its damage list made into the rectangles to upload: the
+// platform's share of a paced wipe (the display's own upload aside).
+void BM_PacedWipe(benchmark::State& state)
+{
+    EffectScreen scene(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)), false);
+    scene.paintDesktop();
+    scene.takeSnapshot();
+    PacedScreen paced(display::DamageList::kClipListLimit, false);
+    for (auto _ : state) {
+        BlackOutAndRestore(scene.window());
+        paced.show();
+    }
+    state.counters["frames"] = benchmark::Counter(paced.shownFrames, benchmark::Counter::kAvgIterations);
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * FrameBytes(state)));
+}
+BENCHMARK(BM_PacedWipe)->Args({1920, 1080})->Args({3840, 2160})->Unit(benchmark::kMillisecond);
 
 // Filling one frame and copying another over it: the least a black-out and a restore can cost.
 void BM_FrameMemsetMemcpy(benchmark::State& state)

@@ -119,11 +119,6 @@ constexpr int kFocusRetryMs = 50;
 // While other clients flood the X connection, events are taken this often.
 constexpr int kCrowdedWaitMs = 4;
 
-// From shared memory the server copies a few thousand pixels in the time it
-// takes to handle one more rectangle: a hole's crack pieces are joined while
-// the joined rectangle holds at most this many pixels that neither had.
-constexpr std::int64_t kSharedFreePixels = 4096;
-
 // The union of every monitor's bounds: SDL's, and on X11 the root window and
 // the Xinerama heads too.
 std::optional<gdi::Rect> EveryMonitor(std::string& error)
@@ -359,7 +354,8 @@ SdlBackend::SdlBackend(std::unique_ptr<X11ErrorHandler> errors, SdlSubsystem vid
       start_(SDL_GetTicks64()),
       // Pacing lets a person follow the saver's wipe; dialogs on the desktop are shown as they are drawn.
       pacer_(screen_.width(), screen_.height(), canvas_ ? settings.pace : 0.0, canvas_ ? canvas_->refreshHz() : 0),
-      damage_(DamageList::kDefaultLimit, canvas_ && canvas_->sharedWithDisplay() ? kSharedFreePixels : 0),
+      // From shared memory a frame is one upload through a clip list: only the pixels that changed go.
+      damage_(canvas_ && canvas_->sharedWithDisplay() ? DamageList::kClipListLimit : DamageList::kDefaultLimit),
       input_(screen_.width(), screen_.height(), pointer.x, pointer.y),
       watch_(canvas_ ? X11WindowId(canvas_->window()) : 0, [this] { lost(false); }),
       keeper_(inputDelivered_ && canvas_ ? canvas_->window() : nullptr),

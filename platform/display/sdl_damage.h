@@ -12,27 +12,37 @@ namespace display {
 
 class DamageList {
 public:
-    // An area joins a kept rectangle when the two make a rectangle with
-    // little else in it. At most `limit` rectangles are kept (at least 1);
-    // past that, a new area joins the kept rectangle that grows least by
-    // taking it in. The default keeps a hole's cracks apart, piece by piece
-    // (about a hundred), and a wipe frame's rows and columns.
-    //
-    // Where a rectangle costs the display more than the pixels in it (the
-    // server copying from shared memory), two also join when the joined one
-    // holds at most `freePixels` pixels that neither has.
+    // rects() gives at most `limit` rectangles (at least 1). Within it they
+    // are the areas added, joined only where two make a rectangle together
+    // or one holds the other: exactly the pixels added. Past it, whole tiles
+    // of them, the tiles as small as the limit allows. A display that pays
+    // per rectangle (a Wayland damage request each) keeps the default; one
+    // that takes them all in one request (an X clip list) a larger limit.
     static constexpr std::size_t kDefaultLimit = 128;
-    explicit DamageList(std::size_t limit = kDefaultLimit, std::int64_t freePixels = 0);
+    // An X server takes a clip list of this many rectangles in one request
+    // of 32 KiB, far below its largest.
+    static constexpr std::size_t kClipListLimit = 4096;
+    explicit DamageList(std::size_t limit = kDefaultLimit);
 
+    // Each area costs the same whatever its size: it is compared with the
+    // last one kept alone, since the pieces of one drawing come one after
+    // the other.
     void add(const gdi::Rect& area);
-    void clear() { rects_.clear(); }
+    void clear()
+    {
+        rects_.clear();
+        tiled_.clear();
+    }
     bool empty() const { return rects_.empty(); }
-    const std::vector<gdi::Rect>& rects() const { return rects_; }
+    // They may overlap; an area in several of them is shown once.
+    const std::vector<gdi::Rect>& rects() const;
 
 private:
+    void tile(int size) const;
+
     std::size_t limit_;
-    std::int64_t freePixels_;
     std::vector<gdi::Rect> rects_;
+    mutable std::vector<gdi::Rect> tiled_;  // rects() past the limit
 };
 
 }  // namespace display

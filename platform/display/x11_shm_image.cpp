@@ -14,6 +14,7 @@
 #include <cerrno>
 #include <chrono>
 #include <cstddef>
+#include <vector>
 
 namespace display {
 
@@ -37,6 +38,8 @@ struct X11ShmImage::State {
     // server reports (an event that SDL passes over, if it reads it first);
     // 0 before the first frame.
     unsigned long lastFrame = 0;
+    bool clipped = false;             // the GC holds a clip list
+    std::vector<XRectangle> clip;     // kept for its room
 
     ~State()
     {
@@ -128,13 +131,26 @@ void X11ShmImage::show(const std::vector<gdi::Rect>& areas)
     State& s = *state_;
     if (areas.empty())
         return;
-    for (const gdi::Rect& r : areas) {
-        const bool last = &r == &areas.back();
-        if (last)
-            s.lastFrame = NextRequest(s.display);
-        XShmPutImage(s.display, s.window, s.gc, s.image, r.left, r.top, r.left, r.top,
-                     static_cast<unsigned>(r.width()), static_cast<unsigned>(r.height()), last ? True : False);
+    // One copy of the box round them all, the clip list holding it to them:
+    // the server copies only their pixels, in one request whatever their number.
+    gdi::Rect box = areas.front();
+    for (const gdi::Rect& r : areas)
+        box = box.united(r);
+    if (areas.size() == 1) {
+        if (s.clipped)
+            XSetClipMask(s.display, s.gc, None);
+        s.clipped = false;
+    } else {
+        s.clip.clear();
+        for (const gdi::Rect& r : areas)
+            s.clip.push_back(XRectangle{static_cast<short>(r.left), static_cast<short>(r.top),
+                                        static_cast<unsigned short>(r.width()), static_cast<unsigned short>(r.height())});
+        XSetClipRectangles(s.display, s.gc, 0, 0, s.clip.data(), static_cast<int>(s.clip.size()), Unsorted);
+        s.clipped = true;
     }
+    s.lastFrame = NextRequest(s.display);
+    XShmPutImage(s.display, s.window, s.gc, s.image, box.left, box.top, box.left, box.top,
+                 static_cast<unsigned>(box.width()), static_cast<unsigned>(box.height()), True);
     SendX11Requests(s.display);
 }
 

@@ -32,7 +32,7 @@ public:
 
     gdi::Pixel* pixels() const;
     // Has the server copy these areas (inside the image, none empty) into
-    // the window. Returns at once.
+    // the window, in one copy held to them by a clip list. Returns at once.
     void show(const std::vector<gdi::Rect>& areas);
     // Returns once the server has copied everything that show() asked for,
     // as its report of the last frame tells.

@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -69,6 +71,26 @@ public:
         const Run& run = rows_[static_cast<std::size_t>(y)];
         return run.colour == colour && run.left <= left && right <= run.right;
     }
+    // Narrows [left, right) of row y to what is not known to hold colour,
+    // where what is known takes in one end of it.
+    void narrow(int y, Pixel colour, int& left, int& right) const
+    {
+        const Run& run = rows_[static_cast<std::size_t>(y)];
+        if (run.colour != colour || run.right <= left || right <= run.left)
+            return;
+        if (run.left <= left)
+            left = std::min(right, run.right);
+        else if (right <= run.right)
+            right = run.left;
+    }
+    // The colour that pixels [left, right) of row y are known to hold, if any.
+    std::optional<Pixel> colourOf(int y, int left, int right) const
+    {
+        const Run& run = rows_[static_cast<std::size_t>(y)];
+        if (run.left <= left && right <= run.right && left < right)
+            return run.colour;
+        return std::nullopt;
+    }
     // Pixels [left, right) of row y now hold colour.
     void filled(int y, int left, int right, Pixel colour)
     {
@@ -118,6 +140,51 @@ KnownRuns& Known()
     return known;
 }
 
+// Spans up to this long (the wipe's columns are two pixels wide) are
+// written in place; longer ones through the C library.
+constexpr int kShortSpan = 16;
+
+// Pixels [first, last) of a span, from the first that differs from what the
+// span paints to the last; empty when none does.
+struct Part {
+    int first = 0;
+    int last = 0;
+};
+
+template <class Differs>
+Part Differing(int count, Differs&& differs)
+{
+    int first = 0;
+    while (first < count && !differs(first))
+        ++first;
+    if (first == count)
+        return Part{};
+    int last = count;
+    while (!differs(last - 1))
+        --last;
+    return Part{first, last};
+}
+
+void FillSpan(Pixel* to, int count, Pixel colour)
+{
+    if (count > kShortSpan) {
+        FillPixels(to, count, colour);
+        return;
+    }
+    for (int x = 0; x < count; ++x)
+        to[x] = colour;
+}
+
+void CopySpan(Pixel* to, const Pixel* from, int count)
+{
+    if (count > kShortSpan) {
+        std::memcpy(to, from, static_cast<std::size_t>(count) * sizeof(Pixel));
+        return;
+    }
+    for (int x = 0; x < count; ++x)
+        to[x] = from[x];
+}
+
 // The final paint of every pixel that the operations reach. Operations are
 // taken last first, and each takes only what no later one has taken.
 class Coverage {
@@ -155,49 +222,61 @@ public:
     std::int64_t covered() const { return covered_; }
 
     // Lays the final paint down, and calls changed(area) for the areas where
-    // it made a difference: a span's rows whose pixels already hold what it
-    // paints (the wipe's black laid on black) are left alone and not reported.
-    // Pixels that known says hold a fill's colour are not even read; known
-    // (null for other than the screen) learns what the fills leave.
+    // it made a difference: in each row only a span's pixels from the first
+    // that differs from what it paints to the last are written, and a span's
+    // rows and columns that changed are reported as one rectangle (the
+    // wipe's black laid on black is left alone and not reported). Pixels
+    // that known says hold a fill's colour are not even read; known (null
+    // for other than the screen) learns what the fills leave.
     template <class Changed>
     void apply(Surface& target, KnownRuns* known, Changed&& changed) const
     {
-        std::vector<int> firstRow;
-        std::vector<int> lastRow;
+        std::vector<Rect> reach;  // per span of the band: what it changed
         for (const Band& band : bands_) {
-            firstRow.assign(band.spans.size(), band.bottom);
-            lastRow.assign(band.spans.size(), band.top - 1);
+            reach.assign(band.spans.size(), Rect{});
             for (int y = band.top; y < band.bottom; ++y) {
                 Pixel* row = target.row(y);
                 for (std::size_t i = 0; i < band.spans.size(); ++i) {
                     const Span& span = band.spans[i];
                     Pixel* to = row + span.left;
                     const int count = span.right - span.left;
+                    Part part;
                     if (!span.paint.source) {
                         const Pixel colour = span.paint.colour;
                         if (known && known->hold(y, span.left, span.right, colour))
                             continue;
-                        const bool alike = std::all_of(to, to + count, [colour](Pixel p) { return p == colour; });
+                        // What is known to hold the colour already is not read again.
+                        int left = span.left;
+                        int right = span.right;
+                        if (known)
+                            known->narrow(y, colour, left, right);
+                        part = Differing(right - left, [from = row + left, colour](int x) { return from[x] != colour; });
+                        part.first += left - span.left;
+                        part.last += left - span.left;
                         if (known)
                             known->filled(y, span.left, span.right, colour);
-                        if (alike)
-                            continue;
-                        FillPixels(to, count, colour);
+                        FillSpan(to + part.first, part.last - part.first, colour);
                     } else {
+                        const Pixel* from = span.paint.source->row(y - span.paint.shiftY) + (span.left - span.paint.shiftX);
+                        // Over pixels known to hold one colour (the black-out's black) only the source is read.
+                        const std::optional<Pixel> under = known ? known->colourOf(y, span.left, span.right) : std::nullopt;
                         if (known)
                             known->copied(y, span.left, span.right);
-                        const Pixel* from = span.paint.source->row(y - span.paint.shiftY) + (span.left - span.paint.shiftX);
-                        if (std::equal(from, from + count, to))
-                            continue;
-                        std::copy(from, from + count, to);
+                        if (under)
+                            part = Differing(count, [from, colour = *under](int x) { return from[x] != colour; });
+                        else
+                            part = Differing(count, [to, from](int x) { return to[x] != from[x]; });
+                        CopySpan(to + part.first, from + part.first, part.last - part.first);
                     }
-                    firstRow[i] = std::min(firstRow[i], y);
-                    lastRow[i] = y;
+                    if (part.first == part.last)
+                        continue;
+                    const Rect piece{span.left + part.first, y, span.left + part.last, y + 1};
+                    reach[i] = reach[i].empty() ? piece : reach[i].united(piece);
                 }
             }
-            for (std::size_t i = 0; i < band.spans.size(); ++i)
-                if (firstRow[i] <= lastRow[i])
-                    changed(Rect{band.spans[i].left, firstRow[i], band.spans[i].right, lastRow[i] + 1});
+            for (const Rect& area : reach)
+                if (!area.empty())
+                    changed(area);
         }
     }
 

@@ -4,7 +4,6 @@
 #include <cstdlib>
 #include <cstddef>
 #include <cstdint>
-#include <utility>
 
 namespace gdi {
 
@@ -12,9 +11,6 @@ namespace {
 
 // The smallest integer not below a / b, for b > 0.
 long long CeilDiv(long long a, long long b) { return a / b + (a % b > 0 ? 1 : 0); }
-
-// A walk reports what it set in pieces of at most this many pixels.
-constexpr long long kPiece = kDamagePiece;
 
 // A piece of a walk: how many pixels it set, and the first and last of them.
 struct Walked {
@@ -45,11 +41,11 @@ long long FirstWhere(long long low, long long high, Holds&& holds)
 // Only steps whose major coordinate lies in [low, high) and whose minor one
 // lies in [minorLow, minorHigh) are visited: the others cannot reach the
 // surface, and skipping them changes no pixel. plot(major, minor) says
-// whether it set the pixel; with `every` it always does, and is not asked.
-// report(piece) is called for each piece of at most kPiece pixels set, in order.
+// whether it set the pixel. report(piece) is called, in order, for pieces
+// of the pixels set, each of at most two minor coordinates.
 template <class Plot, class Report>
 void Walk(int major0, int minor0, long long dMajor, long long dMinor, int low, int high, int minorLow, int minorHigh,
-          bool every, Plot&& plot, Report&& report)
+          Plot&& plot, Report&& report)
 {
     const long long steps = std::llabs(dMajor);
     const int direction = dMajor > 0 ? 1 : -1;
@@ -81,7 +77,29 @@ void Walk(int major0, int minor0, long long dMajor, long long dMinor, int low, i
     long long q = CeilDiv(numerator, den);
     long long r = q * den - numerator;
     int major = major0 + direction * static_cast<int>(first);
-    auto advance = [&] {
+    // A piece takes the pixels of two minor coordinates, one row or column
+    // of steps each: its box is two wide and as long as it, twice its pixels
+    // at most. The piece so far is kept in locals, in registers.
+    const int minorStep = dMinor >= 0 ? 1 : -1;
+    std::int64_t count = 0;
+    int firstMajor = 0;
+    int firstMinor = 0;
+    int lastMajor = 0;
+    int lastMinor = 0;
+    for (long long t = first; t < last; ++t) {
+        const int minor = static_cast<int>(minor0 + q);
+        if (count > 0 && (minor - firstMinor) * minorStep >= 2) {
+            report(Walked{count, firstMajor, firstMinor, lastMajor, lastMinor});
+            count = 0;
+        }
+        if (plot(major, minor)) {
+            if (count++ == 0) {
+                firstMajor = major;
+                firstMinor = minor;
+            }
+            lastMajor = major;
+            lastMinor = minor;
+        }
         major += direction;
         r -= increment;
         if (r < 0) {
@@ -91,36 +109,9 @@ void Walk(int major0, int minor0, long long dMajor, long long dMinor, int low, i
             --q;
             r -= den;
         }
-    };
-    if (every) {
-        for (long long start = first; start < last; start += kPiece) {
-            const long long end = std::min(start + kPiece, last);
-            Walked piece{end - start, major, static_cast<int>(minor0 + q)};
-            for (long long t = start; t < end; ++t, advance()) {
-                piece.lastMajor = major;
-                piece.lastMinor = static_cast<int>(minor0 + q);
-                plot(piece.lastMajor, piece.lastMinor);
-            }
-            report(piece);
-        }
-        return;
     }
-    Walked piece;
-    for (long long t = first; t < last; ++t, advance()) {
-        const int minor = static_cast<int>(minor0 + q);
-        if (!plot(major, minor))
-            continue;
-        if (piece.count++ == 0) {
-            piece.firstMajor = major;
-            piece.firstMinor = minor;
-        }
-        piece.lastMajor = major;
-        piece.lastMinor = minor;
-        if (piece.count == kPiece)
-            report(std::exchange(piece, Walked{}));
-    }
-    if (piece.count > 0)
-        report(piece);
+    if (count > 0)
+        report(Walked{count, firstMajor, firstMinor, lastMajor, lastMinor});
 }
 
 }  // namespace
@@ -152,9 +143,9 @@ void DrawSegment(Painter& painter, Point from, Point to, Pixel value)
                              piece.count);
     };
     if (xMajor)
-        Walk(from.x, from.y, dx, dy, limits.left, limits.right, limits.top, limits.bottom, plain, plot, report);
+        Walk(from.x, from.y, dx, dy, limits.left, limits.right, limits.top, limits.bottom, plot, report);
     else
-        Walk(from.y, from.x, dy, dx, limits.top, limits.bottom, limits.left, limits.right, plain,
+        Walk(from.y, from.x, dy, dx, limits.top, limits.bottom, limits.left, limits.right,
              [&plot](int y, int x) { return plot(x, y); }, report);
 }
 

@@ -22,9 +22,9 @@ struct Point {
 inline int Coord(int value) { return std::clamp(value, -32768, 32767); }
 
 // A long line's bounding box is mostly pixels that it leaves as they are, so
-// what a line sets is reported in pieces whose boxes are at most this many
-// pixels across: that is what the display uploads.
-constexpr int kDamagePiece = 16;
+// what a line sets is reported in pieces whose boxes hold at most this many
+// times the pixels set in them: that is what the display uploads.
+constexpr std::int64_t kDamageSlack = 2;
 
 class Painter {
 public:
@@ -75,22 +75,26 @@ public:
         drawnPixels_ += pixels;
     }
     // Like changed, for an area reported to the display apart from the box:
-    // a piece of a line. Pieces one after the other whose boxes together stay
-    // within kDamagePiece on each side (a crack's short jagged segments) are
-    // reported as one.
+    // a piece of a line. Pieces one after the other are reported as one
+    // while their box holds at most kDamageSlack times the pixels they set
+    // (where a crack's segments meet).
     void changedApart(const Rect& area, std::int64_t pixels)
     {
         drawnPixels_ += pixels;
         if (!screen_)
             return;
-        const Rect joined = piece_.empty() ? area : piece_.united(area);
-        if (joined.width() <= kDamagePiece && joined.height() <= kDamagePiece) {
-            piece_ = joined;
-            return;
-        }
-        if (!piece_.empty())
+        if (!piece_.empty()) {
+            const Rect joined = piece_.united(area);
+            const std::int64_t together = piecePixels_ + pixels;
+            if (static_cast<std::int64_t>(joined.width()) * joined.height() <= kDamageSlack * together) {
+                piece_ = joined;
+                piecePixels_ = together;
+                return;
+            }
             screen_->damage(piece_);
+        }
         piece_ = area;
+        piecePixels_ = pixels;
     }
     // Whether the clip is one rectangle, so that limits() says it all.
     bool plainClip() const { return plain_; }
@@ -128,6 +132,7 @@ private:
                   std::numeric_limits<int>::min()};
     std::int64_t drawnPixels_ = 0;
     Rect piece_;  // the line's piece not yet reported
+    std::int64_t piecePixels_ = 0;  // the pixels set in it
 };
 
 }  // namespace gdi

@@ -199,6 +199,32 @@ TEST_F(RealDisplayTest, DamagedAreasReachTheWindow)
     EXPECT_TRUE(screenShowing(expected) == expected) << "the window does not show the damaged areas exactly";
 }
 
+// A crack's runs, side by side along a diagonal: only their pixels go to the
+// display, not the boxes round them. Pixels changed beside them but not
+// reported stay as the window last showed them.
+TEST_F(RealDisplayTest, OnlyTheDamagedPixelsAreSent)
+{
+    showOnRoot(gdi::Surface(width_, height_, gdi::MakePixel(0, 0, 128)));
+    std::unique_ptr<display::Backend> backend = open();
+    ASSERT_NE(backend, nullptr);
+    settle(*backend);
+    gdi::Surface& screen = backend->surface();
+    gdi::Surface expected = screen;
+    const gdi::Surface varied = VariedSurface(width_, height_);
+    const gdi::Rect changed{40, 30, 240, 180};
+    for (int y = changed.top; y < changed.bottom; ++y)
+        for (int x = changed.left; x < changed.right; ++x)
+            screen.setPixel(x, y, varied.pixel(x, y));
+    for (int i = 0; i < 100; ++i) {
+        const gdi::Rect run{changed.left + 2 * i, changed.top + i, changed.left + 2 * i + 2, changed.top + i + 1};
+        for (int x = run.left; x < run.right; ++x)
+            expected.setPixel(x, run.top, varied.pixel(x, run.top));
+        backend->damage(run);
+    }
+    settle(*backend);
+    EXPECT_TRUE(screenShowing(expected) == expected) << "the window shows other pixels than the damaged ones";
+}
+
 // On a 24-bit screen the emulated screen is the window's own framebuffer:
 // there is no second copy of it to upload from.
 TEST_F(RealDisplayTest, ScreenIsDrawnInTheWindowsFramebuffer)

@@ -121,7 +121,7 @@ TEST_P(DrawingTest, ClipRegionWithHolesKeepsThemUntouched)
 INSTANTIATE_TEST_SUITE_P(Drawings, DrawingTest, ::testing::ValuesIn(kDrawings),
                          [](const auto& info) { return std::string(info.param.name); });
 
-// One rectangle for each operation, but a line's in pieces of up to 16 pixels,
+// One rectangle for each operation, but a line's in pieces that keep to it,
 // so that its box does not take in the pixels around it.
 TEST_F(GdiTest, EachScreenOperationReportsTheAreaItChanged)
 {
@@ -131,9 +131,9 @@ TEST_F(GdiTest, EachScreenOperationReportsTheAreaItChanged)
     Polyline(dc, crack, 3);
     PatBlt(dc, 0, 47, 64, 1, BLACKNESS);
     SetPixel(dc, 63, 0, RGB(0, 0, 0));
-    // The crack's corner and the first 16 pixels down fit in one piece.
+    // The crack's two segments are a row and a column: one piece each.
     const std::vector<gdi::Rect> expected = {
-        {40, 30, 52, 42}, {5, 5, 21, 21}, {20, 21, 21, 30}, {0, 47, 64, 48}, {63, 0, 64, 1}};
+        {40, 30, 52, 42}, {5, 5, 20, 6}, {20, 5, 21, 30}, {0, 47, 64, 48}, {63, 0, 64, 1}};
     EXPECT_EQ(screen.damaged, expected);
     SelectObject(dc, old);
 }

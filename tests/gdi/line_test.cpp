@@ -70,7 +70,14 @@ TEST_P(LineTest, DrawsExactlyTheWorkedPixels)
     for (const auto& [x, y] : line.pixels)
         expected.insert({20 + x, 20 + y});
     EXPECT_EQ(PixelsOf(pixels(), kBlack), expected);
-    EXPECT_EQ(screen.damaged.size(), expected.empty() ? 0u : 1u);
+    // Reported in pieces that hold every pixel set and at most as many again.
+    EXPECT_EQ(screen.damaged.empty(), expected.empty());
+    std::size_t reported = 0;
+    for (const gdi::Rect& piece : screen.damaged)
+        reported += static_cast<std::size_t>(piece.width() * piece.height());
+    EXPECT_LE(reported, 2 * expected.size());
+    for (const auto& [x, y] : expected)
+        EXPECT_TRUE(screen.reported(x, y)) << x << "," << y;
 }
 
 INSTANTIATE_TEST_SUITE_P(Lines, LineTest, ::testing::Combine(::testing::ValuesIn(kLines),
@@ -87,13 +94,14 @@ TEST_F(GdiTest, PolylineOfNPointsDrawsNMinusOneSegmentsWithoutTheLastPoint)
     const PixelSet expected = {{10, 10}, {11, 10}, {12, 10}, {13, 10}, {14, 10}, {14, 11},
                                {14, 12}, {14, 13}, {13, 13}, {12, 13}, {11, 13}};
     EXPECT_EQ(PixelsOf(pixels(), kBlack), expected);
-    // So small a square is one piece.
-    EXPECT_EQ(screen.damaged, (std::vector<gdi::Rect>{{10, 10, 15, 14}}));
+    // Its sides are pieces of their own: nothing inside is reported.
+    EXPECT_EQ(screen.damaged, (std::vector<gdi::Rect>{{10, 10, 14, 11}, {14, 10, 15, 13}, {11, 13, 15, 14}}));
 }
 
-// What a polyline sets is reported in pieces of at most 16 x 16 that keep to
-// it: a large square's inside is not reported, and a crack of short jagged
-// segments comes as a few pieces, not one per segment.
+// What a polyline sets is reported in pieces that keep to it, each holding
+// at most twice the pixels set in it: a large square's inside is not
+// reported, and a crack of short jagged segments sends at most twice its
+// pixels, its steps joined two at a time.
 TEST_F(GdiTest, APolylineIsReportedInSmallPiecesAlongIt)
 {
     const POINT square[] = {{4, 4}, {58, 4}, {58, 42}, {4, 42}, {4, 4}};
@@ -106,18 +114,17 @@ TEST_F(GdiTest, APolylineIsReportedInSmallPiecesAlongIt)
         std::size_t mostPieces;
         std::optional<std::pair<int, int>> notReported;
     } cases[] = {
-        {"a large square", {std::begin(square), std::end(square)}, 14, std::pair{31, 23}},
-        {"a crack of 30 segments of 2 pixels", zigzag, 5, std::nullopt},
+        {"a large square", {std::begin(square), std::end(square)}, 4, std::pair{31, 23}},
+        {"a crack of 30 segments of 2 pixels", zigzag, 30, std::nullopt},
     };
     for (const Case& c : cases) {
         PatBlt(dc, 0, 0, kWidth, kHeight, WHITENESS);
         screen.damaged.clear();
         EXPECT_TRUE(Polyline(dc, c.points.data(), static_cast<int>(c.points.size()))) << c.what;
         EXPECT_LE(screen.damaged.size(), c.mostPieces) << c.what;
-        for (const gdi::Rect& piece : screen.damaged) {
-            EXPECT_LE(piece.width(), 16) << c.what;
-            EXPECT_LE(piece.height(), 16) << c.what;
-        }
+        int reported = 0;
+        for (const gdi::Rect& piece : screen.damaged)
+            reported += piece.width() * piece.height();
         int drawn = 0;
         for (int y = 0; y < kHeight; ++y)
             for (int x = 0; x < kWidth; ++x)
@@ -126,6 +133,7 @@ TEST_F(GdiTest, APolylineIsReportedInSmallPiecesAlongIt)
                     EXPECT_TRUE(screen.reported(x, y)) << c.what << ": " << x << "," << y;
                 }
         EXPECT_GT(drawn, 55) << c.what;
+        EXPECT_LE(reported, 2 * drawn) << c.what;
         if (c.notReported) {
             EXPECT_FALSE(screen.reported(c.notReported->first, c.notReported->second)) << c.what;
         }
