@@ -57,7 +57,7 @@ std::string StraceByte(unsigned char byte)
 
 struct Trace {
     std::vector<std::string> calls;    // of the first process: the program's main thread
-    std::vector<std::size_t> uploads;  // the indexes of the calls that send a shared-memory upload
+    std::vector<std::size_t> uploads;  // the indexes of the writes that hold a shared-memory upload
 };
 
 // The file descriptor a call such as writev(3, ...) is made on.
@@ -67,7 +67,7 @@ std::string FdOf(const std::string& call)
     return call.substr(open + 1, call.find(',', open) - open - 1);
 }
 
-Trace ReadTrace(const std::string& path, const std::string& uploadStart)
+Trace ReadTrace(const std::string& path, const std::string& upload)
 {
     Trace trace;
     std::ifstream in(path);
@@ -83,7 +83,7 @@ Trace ReadTrace(const std::string& path, const std::string& uploadStart)
             line.find(" --- ") != std::string::npos)
             continue;
         std::string rest = line.substr(line.find_first_not_of(' ', pid.size()));
-        if (rest.rfind("writev(", 0) == 0 && rest.find(uploadStart) != std::string::npos)
+        if (rest.rfind("writev(", 0) == 0 && rest.find(upload) != std::string::npos)
             trace.uploads.push_back(trace.calls.size());
         trace.calls.push_back(rest);
     }
@@ -104,9 +104,9 @@ protected:
         int error = 0;
         if (!XQueryExtension(x_.get(), "MIT-SHM", &major, &event, &error))
             GTEST_SKIP() << "the test server has no shared memory";
-        // ShmPutImage is the extension's request 3, of 10 words in all.
-        uploadStart_ = "[{iov_base=\"" + StraceByte(static_cast<unsigned char>(major)) + StraceByte(3) +
-                       StraceByte(10);
+        // ShmPutImage is the extension's request 3, of 10 words in all; the
+        // clip list of the changed areas goes out in the same write before it.
+        upload_ = StraceByte(static_cast<unsigned char>(major)) + StraceByte(3) + StraceByte(10);
         ShowOnRoot(x_.get(), DesktopPicture(width_, height_));
         XWarpPointer(x_.get(), None, DefaultRootWindow(x_.get()), 0, 0, 0, 0, width_ / 2, height_ / 2);
         XSync(x_.get(), False);
@@ -122,20 +122,21 @@ protected:
     }
 
     Program program_;
-    std::string uploadStart_;
+    std::string upload_;
 };
 
 TEST_F(HoleTick, AHoleCostsItsWakeUpItsUploadAndItsReport)
 {
     const std::string log = program_.folder() + "/strace.txt";
     program_.executable(kStrace);
-    int pid = program_.start("-f -o " + log + " " + POCKMARK_BINARY + " /s", "");
+    // Whole writes, so that the upload after a long clip list is seen.
+    int pid = program_.start("-f -s 1000000 -o " + log + " " + POCKMARK_BINARY + " /s", "");
     // Each hole is a second apart: the uploads are waited for as they come.
     Trace trace;
     for (auto until = Clock::now() + std::chrono::seconds(30);
          trace.uploads.size() < kSettling + kTicksLooked + 1 && Clock::now() < until;) {
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
-        trace = ReadTrace(log, uploadStart_);
+        trace = ReadTrace(log, upload_);
     }
     ASSERT_GE(trace.uploads.size(), kSettling + kTicksLooked + 1)
         << "the saver uploaded " << trace.uploads.size() << " frames: " << program_.readFile("run1/stderr.txt");

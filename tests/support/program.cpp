@@ -54,7 +54,7 @@ Program::~Program()
     // A copy that a failed test left running would hold its grabs on the
     // shared test server and spoil the tests after it.
     for (int pid : running_) {
-        kill(pid, SIGKILL);
+        kill(-pid, SIGKILL);
         waitpid(pid, nullptr, 0);
     }
     std::error_code ignored;
@@ -109,6 +109,9 @@ int Program::start(const std::string& commandLine, const std::string& script)
     if (pid < 0)
         throw std::runtime_error("fork failed");
     if (pid == 0) {
+        // A group of its own, so that what it starts (the program under a
+        // tracer, say) is killed with it.
+        setpgid(0, 0);
         setenv("POCKMARK_INPUT", (base + "/script.txt").c_str(), 1);
         setenv("POCKMARK_SHOT", (base + "/shots").c_str(), 1);
         setenv("POCKMARK_TRACE", (base + "/trace.txt").c_str(), 1);
@@ -128,6 +131,7 @@ int Program::start(const std::string& commandLine, const std::string& script)
         execv(executable_.c_str(), argv.data());
         _exit(127);
     }
+    setpgid(pid, pid);  // also here, so that no kill comes before the child's own
     running_.push_back(pid);
     return pid;
 }
@@ -159,7 +163,7 @@ std::optional<int> Program::wait(int pid, int timeoutMs)
         }
         usleep(10000);
     }
-    kill(pid, SIGKILL);
+    kill(-pid, SIGKILL);
     wait(pid);
     return std::nullopt;
 }

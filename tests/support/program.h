@@ -44,7 +44,7 @@ public:
     ProgramRun run(const std::string& commandLine, const std::string& script);
 
     // Starts it without waiting (for a second copy alongside); returns its pid.
-    // A copy still running when the Program goes is killed.
+    // A copy still running when the Program goes is killed, with what it started.
     int start(const std::string& commandLine, const std::string& script);
     int wait(int pid);
     // Whether a copy it started still runs (one that has ended is reaped).
