@@ -10,6 +10,8 @@
 #include <string>
 #include <thread>
 
+struct xcb_connection_t;
+
 namespace display {
 
 // The root window's pixels over area (root coordinates) as 0x00RRGGBB, the
@@ -24,6 +26,10 @@ std::optional<gdi::Surface> GrabX11Desktop(const gdi::Rect& area, std::string& e
 struct X11Desktop {
     std::unique_ptr<X11SharedMemory> memory;
     gdi::Surface picture;
+};
+
+struct DisconnectXcb {
+    void operator()(xcb_connection_t* connection) const;
 };
 
 // The root window read on a thread and an X connection of its own while the
@@ -47,6 +53,10 @@ public:
 
 private:
     std::thread thread_;
+    // Kept while the reader lives: the server's hold on the shared memory
+    // the desktop was read into is then the one that the saver's window
+    // takes over, which the server need not map again.
+    std::unique_ptr<xcb_connection_t, DisconnectXcb> connection_;
     std::optional<X11Desktop> root_;
 };
 
