@@ -15,6 +15,8 @@
 #include <cstdint>
 #include <cstdlib>
 #include <memory>
+#include <system_error>
+#include <vector>
 
 namespace display {
 
@@ -184,6 +186,31 @@ bool HasPlainRgbRoot(const xcb_setup_t& setup, const xcb_screen_t& screen)
     return false;
 }
 
+// Makes the pages of [begin, end) before the server writes them, so that
+// the server, which the rest of the program's start-up waits for, does not
+// stop to make them. A page costs the system microseconds to make: the
+// work is shared among a few threads.
+void MakePages(char* begin, char* end)
+{
+    constexpr std::ptrdiff_t kThreads = 4;
+    const long size = sysconf(_SC_PAGESIZE);
+    const std::ptrdiff_t page = size > 0 ? size : 4096;
+    const std::ptrdiff_t pages = (end - begin + page - 1) / page;
+    auto make = [begin, page, pages](std::ptrdiff_t part) {
+        for (std::ptrdiff_t i = part * pages / kThreads; i < (part + 1) * pages / kThreads; ++i)
+            begin[i * page] = 0;
+    };
+    std::vector<std::jthread> helpers;
+    for (std::ptrdiff_t part = 1; part < kThreads; ++part) {
+        try {
+            helpers.emplace_back(make, part);
+        } catch (const std::system_error&) {
+            make(part);  // no thread to be had: this one does that part too
+        }
+    }
+    make(0);
+}
+
 // Whether the 0x??RRGGBB words are read into root.memory by the server
 // itself (MIT-SHM): one request, and no copy of the screen through the
 // connection. False where the server cannot reach the memory (on another
@@ -193,11 +220,7 @@ bool ReadIntoSharedMemory(xcb_connection_t* connection, const xcb_screen_t& scre
     const xcb_query_extension_reply_t* shm = xcb_get_extension_data(connection, &xcb_shm_id);
     if (!root.memory || !shm || !shm->present)
         return false;
-    // The pages are made here, on this thread, not in the server while it
-    // copies, when the rest of the program's start-up waits for it.
-    const long page = sysconf(_SC_PAGESIZE);
-    for (std::size_t at = 0; at < root.memory->size(); at += static_cast<std::size_t>(page > 0 ? page : 4096))
-        root.memory->address()[at] = 0;
+    MakePages(root.memory->address(), root.memory->address() + root.memory->size());
     const xcb_shm_seg_t segment = xcb_generate_id(connection);
     xcb_shm_attach(connection, segment, static_cast<std::uint32_t>(root.memory->id()), 0);
     const xcb_shm_get_image_cookie_t cookie =
