@@ -376,6 +376,11 @@ SdlBackend::SdlBackend(std::unique_ptr<X11ErrorHandler> errors, SdlSubsystem vid
     drawInWindow();
     damage_.add(screen_.bounds());
     present();
+    // Once the first frame is on its way: the desktop's pixels may hold the server's top byte.
+    if (canvas_) {
+        canvas_->willChange();
+        ClearTopBytes(screen_);
+    }
 }
 
 void SdlBackend::drawInWindow()

@@ -1,12 +1,24 @@
 #include "x11_desktop_grab.h"
 
+namespace display {
+
+void ClearTopBytes(gdi::Surface& picture)
+{
+    for (int y = 0; y < picture.height(); ++y) {
+        gdi::Pixel* row = picture.row(y);
+        for (int x = 0; x < picture.width(); ++x)
+            row[x] &= 0x00FFFFFF;
+    }
+}
+
+}  // namespace display
+
 #ifdef POCKMARK_HAVE_X11
 
 #include "x11_drawable_grab.h"
 
 #include <X11/extensions/XShm.h>
 #include <strings.h>
-#include <unistd.h>
 #include <xcb/shm.h>
 #include <xcb/xcb.h>
 
@@ -15,8 +27,6 @@
 #include <cstdint>
 #include <cstdlib>
 #include <memory>
-#include <system_error>
-#include <vector>
 
 namespace display {
 
@@ -186,31 +196,6 @@ bool HasPlainRgbRoot(const xcb_setup_t& setup, const xcb_screen_t& screen)
     return false;
 }
 
-// Makes the pages of [begin, end) before the server writes them, so that
-// the server, which the rest of the program's start-up waits for, does not
-// stop to make them. A page costs the system microseconds to make: the
-// work is shared among a few threads.
-void MakePages(char* begin, char* end)
-{
-    constexpr std::ptrdiff_t kThreads = 4;
-    const long size = sysconf(_SC_PAGESIZE);
-    const std::ptrdiff_t page = size > 0 ? size : 4096;
-    const std::ptrdiff_t pages = (end - begin + page - 1) / page;
-    auto make = [begin, page, pages](std::ptrdiff_t part) {
-        for (std::ptrdiff_t i = part * pages / kThreads; i < (part + 1) * pages / kThreads; ++i)
-            begin[i * page] = 0;
-    };
-    std::vector<std::jthread> helpers;
-    for (std::ptrdiff_t part = 1; part < kThreads; ++part) {
-        try {
-            helpers.emplace_back(make, part);
-        } catch (const std::system_error&) {
-            make(part);  // no thread to be had: this one does that part too
-        }
-    }
-    make(0);
-}
-
 // Whether the 0x??RRGGBB words are read into root.memory by the server
 // itself (MIT-SHM): one request, and no copy of the screen through the
 // connection. False where the server cannot reach the memory (on another
@@ -220,7 +205,6 @@ bool ReadIntoSharedMemory(xcb_connection_t* connection, const xcb_screen_t& scre
     const xcb_query_extension_reply_t* shm = xcb_get_extension_data(connection, &xcb_shm_id);
     if (!root.memory || !shm || !shm->present)
         return false;
-    MakePages(root.memory->address(), root.memory->address() + root.memory->size());
     const xcb_shm_seg_t segment = xcb_generate_id(connection);
     xcb_shm_attach(connection, segment, static_cast<std::uint32_t>(root.memory->id()), 0);
     const xcb_shm_get_image_cookie_t cookie =
@@ -229,14 +213,7 @@ bool ReadIntoSharedMemory(xcb_connection_t* connection, const xcb_screen_t& scre
     xcb_generic_error_t* failure = nullptr;
     std::unique_ptr<xcb_shm_get_image_reply_t, FreeReply> read(xcb_shm_get_image_reply(connection, cookie, &failure));
     std::free(failure);
-    if (!read)
-        return false;
-    // The top byte is the server's, not part of the colour.
-    gdi::Pixel* pixels = root.picture.row(0);
-    const std::size_t count = static_cast<std::size_t>(root.picture.width()) * static_cast<std::size_t>(root.picture.height());
-    for (std::size_t i = 0; i < count; ++i)
-        pixels[i] &= 0x00FFFFFF;
-    return true;
+    return read != nullptr;
 }
 
 // The whole root through the connection, in bands, the next asked for while
@@ -305,6 +282,7 @@ std::optional<X11Desktop> ReadRoot(xcb_connection_t* connection, int screenNumbe
 }  // namespace
 
 void DisconnectXcb::operator()(xcb_connection_t* connection) const { xcb_disconnect(connection); }
+
 
 std::optional<gdi::Surface> GrabX11Desktop(const gdi::Rect& area, std::string& error)
 {

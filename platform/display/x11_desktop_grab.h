@@ -28,6 +28,10 @@ struct X11Desktop {
     gdi::Surface picture;
 };
 
+// Makes each pixel 0x00RRGGBB: the desktop as read holds the server's own
+// top byte where it was read straight into shared memory.
+void ClearTopBytes(gdi::Surface& picture);
+
 struct DisconnectXcb {
     void operator()(xcb_connection_t* connection) const;
 };
@@ -46,9 +50,14 @@ public:
     X11DesktopReader& operator=(const X11DesktopReader&) = delete;
 
     // Once the reading is done, the desktop as GrabX11Desktop(area) gives it
-    // (which is asked instead when the reading found nothing). The root read
-    // whole is in shared memory where the system gives it, so that the
-    // saver's window can be shown from it as it is.
+    // (which is asked instead when the reading found nothing), bar the top
+    // byte of each pixel (see ClearTopBytes). The root read whole is in
+    // shared memory where the system gives it, so that the saver's window
+    // can be shown from it as it is. The server, not this process, makes
+    // that memory's pages as it writes them, and the top bytes are left for
+    // later: the first frame, shown from these pixels as they are, need not
+    // wait for this process's first touch of each page, which costs
+    // microseconds.
     std::optional<X11Desktop> take(const gdi::Rect& area, std::string& error);
 
 private:

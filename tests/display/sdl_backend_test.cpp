@@ -125,6 +125,16 @@ protected:
     int lost_ = 0;
 };
 
+TEST(DesktopPixelsTest, ClearingTheTopBytesKeepsEachColour)
+{
+    gdi::Surface picture(3, 2);
+    const gdi::Pixel read[] = {0xFF123456, 0x00ABCDEF, 0x80000000, 0x01FFFFFF, 0x7F000001, 0x00000000};
+    std::copy(std::begin(read), std::end(read), picture.row(0));
+    display::ClearTopBytes(picture);
+    const gdi::Pixel cleared[] = {0x00123456, 0x00ABCDEF, 0x00000000, 0x00FFFFFF, 0x00000001, 0x00000000};
+    EXPECT_TRUE(std::equal(std::begin(cleared), std::end(cleared), picture.row(0)));
+}
+
 TEST_F(RealDisplayTest, DesktopGrabGivesTheRootPixelsExactly)
 {
     gdi::Surface pattern = VariedSurface(width_, height_);
@@ -143,7 +153,9 @@ TEST_F(RealDisplayTest, DesktopGrabGivesTheRootPixelsExactly)
             std::optional<display::X11Desktop> desktop = display::X11DesktopReader().take(area, error);
             if (!desktop)
                 return std::nullopt;
-            return gdi::Surface(desktop->picture);  // a copy that owns its pixels
+            gdi::Surface picture(desktop->picture);  // a copy that owns its pixels
+            display::ClearTopBytes(picture);
+            return picture;
         },
     };
     for (const auto& grab : ways) {
