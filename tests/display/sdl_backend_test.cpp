@@ -9,6 +9,7 @@
 
 #include "display_fixtures.h"
 #include "support/x_intruder.h"
+#include "support/x_private_server.h"
 #include "support/x_server.h"
 
 #include <SDL.h>
@@ -176,6 +177,29 @@ TEST_F(RealDisplayTest, DesktopGrabGivesTheRootPixelsExactly)
             EXPECT_EQ(wrong, 0) << "area " << area.left << "," << area.top << " - " << area.right << "," << area.bottom;
         }
     }
+}
+
+// A server that cannot share memory with the program (one on another
+// machine, say) gives the desktop through the connection instead.
+TEST(DesktopReaderTest, WithoutSharedMemoryTheRootComesThroughTheConnection)
+{
+    constexpr int kWidth = 640;
+    constexpr int kHeight = 200;  // more than one band of rows, the last one short
+    PrivateXServer server(kWidth, kHeight, {"-extension", "MIT-SHM"});
+    if (!server.failure().empty())
+        GTEST_SKIP() << server.failure();
+    XConnection x(XOpenDisplay(nullptr));
+    ASSERT_TRUE(x) << "cannot connect to " << server.display();
+    int major = 0;
+    int event = 0;
+    int error = 0;
+    ASSERT_FALSE(XQueryExtension(x.get(), "MIT-SHM", &major, &event, &error)) << "the server still shares memory";
+    gdi::Surface pattern = VariedSurface(kWidth, kHeight);
+    ShowOnRoot(x.get(), pattern);
+    std::string why;
+    std::optional<display::X11Desktop> desktop = display::X11DesktopReader().take(pattern.bounds(), why);
+    ASSERT_TRUE(desktop.has_value()) << why;
+    EXPECT_TRUE(desktop->picture == pattern);
 }
 
 TEST_F(RealDisplayTest, ScreenCoversTheDisplayAndStartsAsItsDesktop)
