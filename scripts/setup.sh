@@ -15,7 +15,7 @@ cd "$(dirname "$0")/.."
 
 # To build and run the program.
 run=(build-essential cmake ninja-build pkg-config
-     libsdl2-dev libfreetype-dev libfontconfig-dev libpng-dev libx11-dev libxcb1-dev libxinerama-dev libxext-dev
+     libsdl2-dev libfreetype-dev libfontconfig-dev libpng-dev libx11-dev libxcb1-dev libxcb-shm0-dev libxinerama-dev libxext-dev
      libwayland-dev wayland-protocols libxkbcommon-dev
      fonts-liberation fonts-dejavu-core)
 # To build and check the Debian package (scripts/check-package.sh).

@@ -85,6 +85,7 @@ bool SdlSettingsFromEnvironment(SdlSettings& settings, std::string& error)
 #include "sdl_desktop_windows.h"
 #include "sdl_handles.h"
 #include "sdl_input.h"
+#include "sdl_start_environment.h"
 #include "x11_connection_watch.h"
 #include "x11_desktop_grab.h"
 #include "x11_event_wait.h"
@@ -371,6 +372,11 @@ SdlBackend::SdlBackend(std::unique_ptr<X11ErrorHandler> errors, SdlSubsystem vid
     drawInWindow();
     damage_.add(screen_.bounds());
     present();
+    // Once the first frame is on its way: the desktop's pixels may hold the server's top byte.
+    if (canvas_) {
+        canvas_->willChange();
+        ClearTopBytes(screen_);
+    }
 }
 
 void SdlBackend::drawInWindow()
@@ -701,6 +707,8 @@ std::unique_ptr<Backend> OpenSdlBackend(SdlSettings settings, std::string& error
     SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
     // Closing the window is a request to the program, not the end of the session.
     SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
+    // For SDL's video start-up: set before the reader's thread starts and undone after it ends, never beside it.
+    SdlStartEnvironment environment;
     // Before SDL's video and the desktop's reader, which make X requests of their own.
     auto errors = std::make_unique<X11ErrorHandler>();
     // The saver's desktop is read while SDL starts; windows on the desktop need none.

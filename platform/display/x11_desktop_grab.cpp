@@ -1,11 +1,25 @@
 #include "x11_desktop_grab.h"
 
+namespace display {
+
+void ClearTopBytes(gdi::Surface& picture)
+{
+    for (int y = 0; y < picture.height(); ++y) {
+        gdi::Pixel* row = picture.row(y);
+        for (int x = 0; x < picture.width(); ++x)
+            row[x] &= 0x00FFFFFF;
+    }
+}
+
+}  // namespace display
+
 #ifdef POCKMARK_HAVE_X11
 
 #include "x11_drawable_grab.h"
 
 #include <X11/extensions/XShm.h>
 #include <strings.h>
+#include <xcb/shm.h>
 #include <xcb/xcb.h>
 
 #include <algorithm>
@@ -156,9 +170,6 @@ void Convert(XImage& image, const Visual& visual, gdi::Surface& picture, const g
     }
 }
 
-struct DisconnectXcb {
-    void operator()(xcb_connection_t* connection) const { xcb_disconnect(connection); }
-};
 struct FreeReply {
     void operator()(void* reply) const { std::free(reply); }
 };
@@ -185,21 +196,70 @@ bool HasPlainRgbRoot(const xcb_setup_t& setup, const xcb_screen_t& screen)
     return false;
 }
 
+// Whether the 0x??RRGGBB words are read into root.memory by the server
+// itself (MIT-SHM): one request, and no copy of the screen through the
+// connection. False where the server cannot reach the memory (on another
+// machine, or without the extension); nothing is read then.
+bool ReadIntoSharedMemory(xcb_connection_t* connection, const xcb_screen_t& screen, X11Desktop& root)
+{
+    const xcb_query_extension_reply_t* shm = xcb_get_extension_data(connection, &xcb_shm_id);
+    if (!root.memory || !shm || !shm->present)
+        return false;
+    const xcb_shm_seg_t segment = xcb_generate_id(connection);
+    xcb_shm_attach(connection, segment, static_cast<std::uint32_t>(root.memory->id()), 0);
+    const xcb_shm_get_image_cookie_t cookie =
+        xcb_shm_get_image(connection, screen.root, 0, 0, screen.width_in_pixels, screen.height_in_pixels, ~0u,
+                          XCB_IMAGE_FORMAT_Z_PIXMAP, segment, 0);
+    xcb_generic_error_t* failure = nullptr;
+    std::unique_ptr<xcb_shm_get_image_reply_t, FreeReply> read(xcb_shm_get_image_reply(connection, cookie, &failure));
+    std::free(failure);
+    return read != nullptr;
+}
+
+// The whole root through the connection, in bands, the next asked for while
+// one is taken in, so that what comes through is never a second copy of the
+// whole screen.
+bool ReadInBands(xcb_connection_t* connection, const xcb_screen_t& screen, X11Desktop& root)
+{
+    const int width = screen.width_in_pixels;
+    const int height = screen.height_in_pixels;
+    constexpr int kBandRows = 64;
+    auto ask = [&](int top) {
+        return xcb_get_image(connection, XCB_IMAGE_FORMAT_Z_PIXMAP, screen.root, 0, static_cast<std::int16_t>(top),
+                             static_cast<std::uint16_t>(width), static_cast<std::uint16_t>(std::min(kBandRows, height - top)),
+                             ~0u);
+    };
+    xcb_get_image_cookie_t next = ask(0);
+    for (int top = 0; top < height; top += kBandRows) {
+        const xcb_get_image_cookie_t cookie = next;
+        if (top + kBandRows < height)
+            next = ask(top + kBandRows);
+        xcb_generic_error_t* failure = nullptr;
+        ImageReplyPtr band(xcb_get_image_reply(connection, cookie, &failure));
+        std::free(failure);
+        const int rows = std::min(kBandRows, height - top);
+        if (!band || xcb_get_image_data_length(band.get()) < rows * width * 4)
+            return false;
+        CopyPlainRows(reinterpret_cast<const char*>(xcb_get_image_data(band.get())), width * 4, root.picture,
+                      gdi::Rect{0, top, width, top + rows});
+    }
+    return true;
+}
+
 // The whole root window of DISPLAY's screen, on an XCB connection of its
 // own, where it does not disturb the rest of the program: a failed request
 // comes back as its reply, not through Xlib's error handler, which belongs to
 // the whole process. Nothing when the display cannot be reached, a request
 // fails, or the pixels are not plain 0x??RRGGBB words (GrabX11Desktop knows
 // the other layouts). The pixels go into shared memory where the system
-// gives it: written here, its pages are made while the rest of the program
-// starts, not when the saver's window is first shown.
-std::optional<X11Desktop> ReadRoot()
+// gives it, so that the saver's window is shown from them as they are.
+std::optional<X11Desktop> ReadRoot(xcb_connection_t* connection, int screenNumber)
 {
-    int screenNumber = 0;
-    std::unique_ptr<xcb_connection_t, DisconnectXcb> connection(xcb_connect(nullptr, &screenNumber));
-    if (xcb_connection_has_error(connection.get()))
+    if (xcb_connection_has_error(connection))
         return std::nullopt;
-    const xcb_setup_t* setup = xcb_get_setup(connection.get());
+    // Asked for at once: its answer comes while the screen is looked at.
+    xcb_prefetch_extension_data(connection, &xcb_shm_id);
+    const xcb_setup_t* setup = xcb_get_setup(connection);
     auto screens = xcb_setup_roots_iterator(setup);
     for (int i = 0; i < screenNumber && screens.rem; ++i)
         xcb_screen_next(&screens);
@@ -214,32 +274,15 @@ std::optional<X11Desktop> ReadRoot()
     root.memory = X11SharedMemory::Make(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * sizeof(gdi::Pixel));
     root.picture = root.memory ? gdi::Surface::Borrowing(width, height, reinterpret_cast<gdi::Pixel*>(root.memory->address()))
                                : gdi::Surface(width, height);
-    // In bands, the next asked for while one is taken in, so that what comes
-    // through the connection is never a second copy of the whole screen.
-    constexpr int kBandRows = 64;
-    auto ask = [&](int top) {
-        return xcb_get_image(connection.get(), XCB_IMAGE_FORMAT_Z_PIXMAP, screen.root, 0, static_cast<std::int16_t>(top),
-                             static_cast<std::uint16_t>(width), static_cast<std::uint16_t>(std::min(kBandRows, height - top)),
-                             ~0u);
-    };
-    xcb_get_image_cookie_t next = ask(0);
-    for (int top = 0; top < height; top += kBandRows) {
-        const xcb_get_image_cookie_t cookie = next;
-        if (top + kBandRows < height)
-            next = ask(top + kBandRows);
-        xcb_generic_error_t* failure = nullptr;
-        ImageReplyPtr band(xcb_get_image_reply(connection.get(), cookie, &failure));
-        std::free(failure);
-        const int rows = std::min(kBandRows, height - top);
-        if (!band || xcb_get_image_data_length(band.get()) < rows * width * 4)
-            return std::nullopt;
-        CopyPlainRows(reinterpret_cast<const char*>(xcb_get_image_data(band.get())), width * 4, root.picture,
-                      gdi::Rect{0, top, width, top + rows});
-    }
-    return root;
+    if (ReadIntoSharedMemory(connection, screen, root) || ReadInBands(connection, screen, root))
+        return root;
+    return std::nullopt;
 }
 
 }  // namespace
+
+void DisconnectXcb::operator()(xcb_connection_t* connection) const { xcb_disconnect(connection); }
+
 
 std::optional<gdi::Surface> GrabX11Desktop(const gdi::Rect& area, std::string& error)
 {
@@ -307,7 +350,11 @@ X11DesktopReader::X11DesktopReader()
     const char* asked = std::getenv("SDL_VIDEODRIVER");
     if (!display || !*display || (asked && *asked && strcasecmp(asked, "x11") != 0))
         return;
-    thread_ = std::thread([this] { root_ = ReadRoot(); });
+    thread_ = std::thread([this] {
+        int screen = 0;
+        connection_.reset(xcb_connect(nullptr, &screen));
+        root_ = ReadRoot(connection_.get(), screen);
+    });
 }
 
 X11DesktopReader::~X11DesktopReader()
@@ -350,6 +397,8 @@ std::optional<gdi::Surface> GrabX11Desktop(const gdi::Rect&, std::string& error)
     error = "this build has no X11 support to grab the desktop with";
     return std::nullopt;
 }
+
+void DisconnectXcb::operator()(xcb_connection_t*) const {}
 
 X11DesktopReader::X11DesktopReader() = default;
 

@@ -23,6 +23,18 @@ namespace {
 // Longer than the server ever takes to copy a whole screen.
 constexpr std::chrono::milliseconds kLongestCopy{500};
 
+// Reads what the server has sent. While Xlib's queue holds events (those of
+// the window's mapping, before SDL first looks), Xlib reads nothing more, and
+// a report that came would never be seen: SDL then takes the queue in, and
+// reads what came after it.
+void ReadWhatCame(Display* display)
+{
+    if (XQLength(display) > 0)
+        SDL_PumpEvents();
+    else
+        XEventsQueued(display, QueuedAfterReading);
+}
+
 }  // namespace
 
 struct X11ShmImage::State {
@@ -161,7 +173,7 @@ void X11ShmImage::waitUntilTaken()
     if (taken())
         return;
     // Whatever the server has said by now, without waiting for more.
-    XEventsQueued(s.display, QueuedAfterReading);
+    ReadWhatCame(s.display);
     // Else its report of the frame is on the way: it is waited for as it
     // comes, never asked for with a round trip. A server that does not
     // report in time is asked after all.
@@ -176,8 +188,8 @@ void X11ShmImage::waitUntilTaken()
             XSync(s.display, False);
             return;
         }
-        // Input read on the way stays in Xlib's queue, for SDL.
-        XEventsQueued(s.display, QueuedAfterReading);
+        // Input read on the way stays in Xlib's queue, or SDL's, for the program.
+        ReadWhatCame(s.display);
     }
 }
 

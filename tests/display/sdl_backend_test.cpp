@@ -9,6 +9,7 @@
 
 #include "display_fixtures.h"
 #include "support/x_intruder.h"
+#include "support/x_private_server.h"
 #include "support/x_server.h"
 
 #include <SDL.h>
@@ -125,6 +126,16 @@ protected:
     int lost_ = 0;
 };
 
+TEST(DesktopPixelsTest, ClearingTheTopBytesKeepsEachColour)
+{
+    gdi::Surface picture(3, 2);
+    const gdi::Pixel read[] = {0xFF123456, 0x00ABCDEF, 0x80000000, 0x01FFFFFF, 0x7F000001, 0x00000000};
+    std::copy(std::begin(read), std::end(read), picture.row(0));
+    display::ClearTopBytes(picture);
+    const gdi::Pixel cleared[] = {0x00123456, 0x00ABCDEF, 0x00000000, 0x00FFFFFF, 0x00000001, 0x00000000};
+    EXPECT_TRUE(std::equal(std::begin(cleared), std::end(cleared), picture.row(0)));
+}
+
 TEST_F(RealDisplayTest, DesktopGrabGivesTheRootPixelsExactly)
 {
     gdi::Surface pattern = VariedSurface(width_, height_);
@@ -143,7 +154,9 @@ TEST_F(RealDisplayTest, DesktopGrabGivesTheRootPixelsExactly)
             std::optional<display::X11Desktop> desktop = display::X11DesktopReader().take(area, error);
             if (!desktop)
                 return std::nullopt;
-            return gdi::Surface(desktop->picture);  // a copy that owns its pixels
+            gdi::Surface picture(desktop->picture);  // a copy that owns its pixels
+            display::ClearTopBytes(picture);
+            return picture;
         },
     };
     for (const auto& grab : ways) {
@@ -164,6 +177,29 @@ TEST_F(RealDisplayTest, DesktopGrabGivesTheRootPixelsExactly)
             EXPECT_EQ(wrong, 0) << "area " << area.left << "," << area.top << " - " << area.right << "," << area.bottom;
         }
     }
+}
+
+// A server that cannot share memory with the program (one on another
+// machine, say) gives the desktop through the connection instead.
+TEST(DesktopReaderTest, WithoutSharedMemoryTheRootComesThroughTheConnection)
+{
+    constexpr int kWidth = 640;
+    constexpr int kHeight = 200;  // more than one band of rows, the last one short
+    PrivateXServer server(kWidth, kHeight, {"-extension", "MIT-SHM"});
+    if (!server.failure().empty())
+        GTEST_SKIP() << server.failure();
+    XConnection x(XOpenDisplay(nullptr));
+    ASSERT_TRUE(x) << "cannot connect to " << server.display();
+    int major = 0;
+    int event = 0;
+    int error = 0;
+    ASSERT_FALSE(XQueryExtension(x.get(), "MIT-SHM", &major, &event, &error)) << "the server still shares memory";
+    gdi::Surface pattern = VariedSurface(kWidth, kHeight);
+    ShowOnRoot(x.get(), pattern);
+    std::string why;
+    std::optional<display::X11Desktop> desktop = display::X11DesktopReader().take(pattern.bounds(), why);
+    ASSERT_TRUE(desktop.has_value()) << why;
+    EXPECT_TRUE(desktop->picture == pattern);
 }
 
 TEST_F(RealDisplayTest, ScreenCoversTheDisplayAndStartsAsItsDesktop)

@@ -34,6 +34,11 @@ constexpr std::size_t kTicksLooked = 4;
 // connection empty after it.
 constexpr int kMostCallsPerTick = 6;
 constexpr int kMostEmptyReadsPerTick = 1;
+// From the first frame to the first hole: the round trips of the rest of
+// the start (some 80 polls), and the waits for the report and the first
+// timer; a poll of a ready connection for as long as that wait lasts is
+// thousands.
+constexpr int kMostFirstWaitPolls = 200;
 
 // How strace shows one byte inside a quoted string.
 std::string StraceByte(unsigned char byte)
@@ -167,6 +172,37 @@ TEST_F(HoleTick, AHoleCostsItsWakeUpItsUploadAndItsReport)
         EXPECT_LE(calls, kMostCallsPerTick) << "tick " << tick << ":\n" << seen;
         EXPECT_LE(emptyReads, kMostEmptyReadsPerTick) << "tick " << tick << ":\n" << seen;
     }
+}
+
+// Between the first frame (the whole screen) and the first hole, the
+// program waits for the first frame's report and its first timer: it does
+// not poll a connection that has something to read, over and over, while
+// Xlib's queue still holds the events of the window's mapping.
+TEST_F(HoleTick, TheFirstFramesReportIsWaitedForWithoutSpinning)
+{
+    const std::string log = program_.folder() + "/strace.txt";
+    program_.executable(kStrace);
+    int pid = program_.start("-f -o " + log + " " + POCKMARK_BINARY + " /s", "");
+    Trace trace;
+    for (auto until = Clock::now() + std::chrono::seconds(30); trace.uploads.size() < 2 && Clock::now() < until;) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        trace = ReadTrace(log, uploadStart_);
+    }
+    ASSERT_GE(trace.uploads.size(), 2u) << "the saver uploaded " << trace.uploads.size() << " frames: "
+                                        << program_.readFile("run1/stderr.txt");
+    movePointer(10);
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    movePointer(30);
+    EXPECT_EQ(program_.wait(pid, 10000), std::optional<int>(0));
+
+    int polls = 0;
+    std::string seen;
+    for (std::size_t i = trace.uploads[0] + 1; i < trace.uploads[1]; ++i) {
+        polls += trace.calls[i].rfind("poll(", 0) == 0 || trace.calls[i].rfind("ppoll(", 0) == 0;
+        if (seen.size() < 4000)
+            seen += "  " + trace.calls[i].substr(0, 100) + "\n";  // enough to show what was repeated
+    }
+    EXPECT_LE(polls, kMostFirstWaitPolls) << seen;
 }
 
 }  // namespace

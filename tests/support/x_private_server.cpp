@@ -15,7 +15,7 @@ constexpr int kStartMs = 10000;
 
 }  // namespace
 
-PrivateXServer::PrivateXServer(int width, int height)
+PrivateXServer::PrivateXServer(int width, int height, std::vector<std::string> options)
 {
     int ends[2];
     if (pipe(ends) != 0) {
@@ -31,8 +31,13 @@ PrivateXServer::PrivateXServer(int width, int height)
         if (std::FILE* quiet = std::freopen("/dev/null", "w", stderr))
             (void)quiet;
         // The server writes the display it chose, from the first free one.
-        execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", screen.c_str(), "-nolisten", "tcp",
-               "-noreset", static_cast<char*>(nullptr));
+        std::vector<std::string> words{"Xvfb", "-displayfd", fd, "-screen", "0", screen, "-nolisten", "tcp", "-noreset"};
+        words.insert(words.end(), options.begin(), options.end());
+        std::vector<char*> arguments;
+        for (std::string& word : words)
+            arguments.push_back(word.data());
+        arguments.push_back(nullptr);
+        execvp("Xvfb", arguments.data());
         _exit(127);
     }
     close(ends[1]);

@@ -4,12 +4,14 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 class PrivateXServer {
 public:
     // A screen of width x height pixels of 24-bit colour, which RandR may
-    // shrink and grow again up to that size.
-    PrivateXServer(int width, int height);
+    // shrink and grow again up to that size; options go to Xvfb as they are
+    // ("-extension", "MIT-SHM" to go without shared memory, say).
+    PrivateXServer(int width, int height, std::vector<std::string> options = {});
     ~PrivateXServer();
     PrivateXServer(const PrivateXServer&) = delete;
     PrivateXServer& operator=(const PrivateXServer&) = delete;
