@@ -120,6 +120,14 @@ protected:
         program_.onRealDisplay().env("POCKMARK_TRACE", "").ini("[ScreenSaver.Pockmark]\nMax_Bullets=50\nSound=0\n");
     }
 
+    // The saver under strace, every call of every thread into log; whole
+    // writes, so that the upload after a long clip list is seen.
+    int startTraced(const std::string& log)
+    {
+        program_.executable(kStrace);
+        return program_.start("-f -s 1000000 -o " + log + " " + POCKMARK_BINARY + " /s", "");
+    }
+
     void movePointer(int by)
     {
         XWarpPointer(x_.get(), None, DefaultRootWindow(x_.get()), 0, 0, 0, 0, width_ / 2 + by, height_ / 2 + by);
@@ -133,9 +141,7 @@ protected:
 TEST_F(HoleTick, AHoleCostsItsWakeUpItsUploadAndItsReport)
 {
     const std::string log = program_.folder() + "/strace.txt";
-    program_.executable(kStrace);
-    // Whole writes, so that the upload after a long clip list is seen.
-    int pid = program_.start("-f -s 1000000 -o " + log + " " + POCKMARK_BINARY + " /s", "");
+    int pid = startTraced(log);
     // Each hole is a second apart: the uploads are waited for as they come.
     Trace trace;
     for (auto until = Clock::now() + std::chrono::seconds(30);
@@ -181,12 +187,11 @@ TEST_F(HoleTick, AHoleCostsItsWakeUpItsUploadAndItsReport)
 TEST_F(HoleTick, TheFirstFramesReportIsWaitedForWithoutSpinning)
 {
     const std::string log = program_.folder() + "/strace.txt";
-    program_.executable(kStrace);
-    int pid = program_.start("-f -o " + log + " " + POCKMARK_BINARY + " /s", "");
+    int pid = startTraced(log);
     Trace trace;
     for (auto until = Clock::now() + std::chrono::seconds(30); trace.uploads.size() < 2 && Clock::now() < until;) {
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
-        trace = ReadTrace(log, uploadStart_);
+        trace = ReadTrace(log, upload_);
     }
     ASSERT_GE(trace.uploads.size(), 2u) << "the saver uploaded " << trace.uploads.size() << " frames: "
                                         << program_.readFile("run1/stderr.txt");
