@@ -34,8 +34,8 @@ LRESULT DialogCode(HWND control)
     return window ? CallProc(*window, WM_GETDLGCODE, 0, 0) : 0;
 }
 
-// A control the keyboard can move to: visible, enabled, and not one that says
-// it is static (labels, pictures and group boxes never take the focus).
+// A control Tab and a label's mnemonic can move to: visible, enabled, and not
+// one that says it is static (labels, pictures and group boxes).
 bool Reachable(const Window& control)
 {
     return control.visible() && control.enabled() && !(DialogCode(control.handle) & DLGC_STATIC);
@@ -144,21 +144,20 @@ bool UseMnemonic(HWND dialog, char typed)
 {
     char letter = kernel::UpperLetter(typed);
     const std::vector<HWND>& children = Get(dialog).children;
-    for (std::size_t i = 0; i < children.size(); ++i) {
-        Window& control = Get(children[i]);
+    for (HWND child : children) {
+        Window& control = Get(child);
         if (!control.visible() || !control.enabled() || !letter)
             continue;
         LRESULT code = DialogCode(control.handle);
         if (Mnemonic(control, code) != letter)
             continue;
         if (code & DLGC_STATIC) {
-            // A label or group box hands the focus to the control after it.
-            for (std::size_t j = i + 1; j < children.size(); ++j) {
-                if (Reachable(Get(children[j]))) {
-                    FocusControl(children[j]);
-                    return true;
-                }
-            }
+            // A label or group box takes the focus itself, then hands it on
+            // to the next tab stop, as Tab from it would.
+            HWND label = control.handle;
+            FocusControl(label);
+            if (HWND next = Find(dialog) ? NextTabStop(dialog, label, false) : 0)
+                FocusControl(next);
             return true;
         }
         ClickByMnemonic(control.handle);
@@ -182,11 +181,13 @@ HWND NextInGroup(HWND dialog, HWND from, bool backward)
     std::size_t end = index + 1;
     while (end < children.size() && !(Get(children[end]).style & WS_GROUP))
         ++end;
+    // Any visible, enabled control of the group is a stop, a label or a group
+    // box too: only Tab passes over the controls that say they are static.
     std::size_t count = end - start;
     for (std::size_t step = 1; step < count; ++step) {
         std::size_t offset = backward ? count - step : step;
         Window& candidate = Get(children[start + (index - start + offset) % count]);
-        if (Reachable(candidate))
+        if (candidate.visible() && candidate.enabled())
             return candidate.handle;
     }
     return 0;

@@ -569,12 +569,6 @@ inline std::vector<Table> Tables()
     const char* const kClick =
         "Windows 3.1 has no BM_CLICK: its dialog manager presses the button itself with WM_LBUTTONDOWN and "
         "WM_LBUTTONUP; the NT family sends BM_CLICK, and the button sends them to itself";
-    const char* const kLabels =
-        "the arrows pass over labels on the platform; the NT family's dialog manager stops on any visible, enabled "
-        "control of the group, a label too";
-    const char* const kAfterALabel =
-        "the focus is on the Retype label on the NT family after the row before, and its dialog manager focuses the "
-        "New label before the field after it";
     std::set<UINT> focusAndCommands{WM_SETFOCUS,    WM_KILLFOCUS, EM_SETSEL,   WM_COMMAND,
                                     WM_LBUTTONDOWN, WM_LBUTTONUP, DM_GETDEFID, BM_SETSTYLE};
 #ifdef BM_CLICK
@@ -758,6 +752,14 @@ inline std::vector<Table> Tables()
          {
              // The first tab stop is focused as the dialog opens, its text selected first.
              {"open", {"dlgmgr old EM_SETSEL 0 end", "dlgmgr old WM_SETFOCUS 0", "sent dialog WM_COMMAND 104 old 256"}},
+             // Alt+N: the New label's mnemonic focuses the label, then the tab stop after it.
+             {"key Alt+N",
+              {"dlgmgr old WM_KILLFOCUS new.label", "sent dialog WM_COMMAND 104 old 512",
+               "dlgmgr new.label WM_SETFOCUS old", "dlgmgr new EM_SETSEL 0 end", "dlgmgr new.label WM_KILLFOCUS new",
+               "dlgmgr new WM_SETFOCUS new.label", "sent dialog WM_COMMAND 105 new 256"}},
+             {"key Shift+Tab",
+              {"dlgmgr old EM_SETSEL 0 end", "dlgmgr new WM_KILLFOCUS old", "sent dialog WM_COMMAND 105 new 512",
+               "dlgmgr old WM_SETFOCUS new", "sent dialog WM_COMMAND 104 old 256"}},
              // Tab: Old, New, Retype, OK.
              {"key Tab",
               {"dlgmgr new EM_SETSEL 0 end", "dlgmgr old WM_KILLFOCUS new", "sent dialog WM_COMMAND 104 old 512",
@@ -794,23 +796,16 @@ inline std::vector<Table> Tables()
              {"key Shift+Tab",
               {"dlgmgr old WM_KILLFOCUS cancel", "sent dialog WM_COMMAND 104 old 512", "dlgmgr cancel WM_SETFOCUS old",
                "dlgmgr ok BM_SETSTYLE 0", "dlgmgr cancel BM_SETSTYLE 1"}},
-             // Down from Cancel goes round the group to its start.
+             // Down from Cancel goes round the group to its start, the Retype label:
+             // the arrows stop on any visible, enabled control of the group.
              {"key Down",
-              {"dlgmgr retype EM_SETSEL 0 end", "dlgmgr cancel WM_KILLFOCUS retype", "dlgmgr retype WM_SETFOCUS cancel",
-               "sent dialog WM_COMMAND 106 retype 256", "dlgmgr cancel BM_SETSTYLE 0", "dlgmgr ok BM_SETSTYLE 1"},
-              Differs::ByThePlatform,
               {"dlgmgr cancel WM_KILLFOCUS retype.label", "dlgmgr retype.label WM_SETFOCUS cancel",
-               "dlgmgr cancel BM_SETSTYLE 0", "dlgmgr ok BM_SETSTYLE 1"},
-              kLabels},
-             // Alt+N: the New label's mnemonic focuses the field after it; Alt+H clicks Help.
+               "dlgmgr cancel BM_SETSTYLE 0", "dlgmgr ok BM_SETSTYLE 1"}},
+             // Alt+N from the Retype label: the New label, then its field; Alt+H clicks Help.
              {"key Alt+N",
-              {"dlgmgr new EM_SETSEL 0 end", "dlgmgr retype WM_KILLFOCUS new", "sent dialog WM_COMMAND 106 retype 512",
-               "dlgmgr new WM_SETFOCUS retype", "sent dialog WM_COMMAND 105 new 256"},
-              Differs::ByThePlatform,
               {"dlgmgr retype.label WM_KILLFOCUS new.label", "dlgmgr new.label WM_SETFOCUS retype.label",
                "dlgmgr new EM_SETSEL 0 end", "dlgmgr new.label WM_KILLFOCUS new", "dlgmgr new WM_SETFOCUS new.label",
-               "sent dialog WM_COMMAND 105 new 256"},
-              kAfterALabel},
+               "sent dialog WM_COMMAND 105 new 256"}},
              {"key Alt+H",
               {"dlgmgr help WM_LBUTTONDOWN 0,0", "sent new WM_KILLFOCUS help", "sent dialog WM_COMMAND 105 new 512",
                "sent help WM_SETFOCUS new", "dlgmgr help WM_LBUTTONUP 0,0", "sent dialog WM_COMMAND 109 help 0"},

@@ -12,11 +12,10 @@
 // Include one of the two headers first.
 //
 // A row's `heard` is what the platform gives. Where Windows (the NT family,
-// as Wine gives it) gives something else, `windows` holds that and `why`
-// says why, of one of two kinds: Windows 3.1 is known to differ from the NT
-// family there, or the platform knowingly differs from Windows. The Win32
-// run reports such a row as an expected difference of its kind, and any
-// other disagreement as unexplained.
+// as Wine gives it) gives something else, Windows 3.1 is known to differ
+// from the NT family there: `windows` holds what the NT family gives and
+// `why` says why. The Win32 run reports such a row as an expected
+// difference, and any other disagreement as unexplained.
 //
 // Kept: creation, showing, activation, focus and destruction. Left out:
 // painting, the pointer's WM_SETCURSOR and WM_MOUSEMOVE, WM_GETDLGCODE,
@@ -36,8 +35,7 @@ namespace window_sequences {
 
 enum class Differs {
     No,
-    AsWindows31,     // Windows 3.1 gives `heard`, the NT family `windows`
-    ByThePlatform,   // the platform gives `heard`, Windows `windows`: a known gap of the platform
+    AsWindows31,  // Windows 3.1 gives `heard`, the NT family `windows`
 };
 
 struct Row {

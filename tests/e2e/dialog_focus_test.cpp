@@ -1,7 +1,8 @@
 // Where the keyboard focus is after each key in the configuration dialog and
 // the dialogs over it: a dialog gives the focus back to the control that had
 // it when another dialog or message box closes over it, at every depth, and
-// the arrows and Tab move only among controls that can take the focus.
+// Tab moves only among the tab stops that can take the focus, and the arrows
+// among the visible, enabled controls of a group.
 #include "config_session.h"
 #include "password/unlock.h"
 
@@ -117,32 +118,36 @@ INSTANTIATE_TEST_SUITE_P(
                    {"key Space", {kBox, IDOK}},
                    {"key Escape", {kChange, kHelp}},
                    {"key Escape", {kConfigure, kSetPassword}}}},
-        // The arrows go round the group of OK without stopping on the group
-        // boxes "Number of Bullets" and "Password Options" or on the static
-        // controls, which answer DLGC_STATIC.
-        FocusCase{"ArrowsSkipTheGroupBoxes",
+        // The arrows go round the group of OK, which runs from the holes
+        // number to "On", and stop on every visible, enabled control of it:
+        // the group boxes and their shadows too, which Tab passes.
+        FocusCase{"ArrowsStopOnEveryControlOfTheGroup",
                   kProtected,
                   {kConfigure, kSoundBox},
                   {{"key Tab", {kConfigure, IDOK}},
                    {"key Down", {kConfigure, IDCANCEL}},
+                   {"key Down", {kConfigure, IDC_BULLETSBOX}},
+                   {"key Down", {kConfigure, IDC_PASSWORDBOX}},
+                   {"key Down", {kConfigure, IDC_PASSWORDSHADOWBOTTOM}},
+                   {"key Down", {kConfigure, IDC_PASSWORDSHADOWRIGHT}},
                    {"key Down", {kConfigure, kSetPassword}},
-                   {"key Down", {kConfigure, kProtectionBox}},
+                   {"key Right", {kConfigure, kProtectionBox}},
+                   {"key Right", {kConfigure, IDC_HOLESNUMBER}},
+                   {"key Down", {kConfigure, IDC_BULLETSSHADOWBOTTOM}},
+                   {"key Down", {kConfigure, IDC_BULLETSSHADOWRIGHT}},
                    {"key Down", {kConfigure, IDOK}},
+                   {"key Up", {kConfigure, IDC_BULLETSSHADOWRIGHT}},
+                   {"key Left", {kConfigure, IDC_BULLETSSHADOWBOTTOM}},
+                   {"key Up", {kConfigure, IDC_HOLESNUMBER}},
                    {"key Up", {kConfigure, kProtectionBox}},
-                   {"key Up", {kConfigure, kSetPassword}},
-                   {"key Left", {kConfigure, IDCANCEL}},
-                   {"key Left", {kConfigure, IDOK}},
-                   {"key Right", {kConfigure, IDCANCEL}},
-                   {"key Right", {kConfigure, kSetPassword}}}},
-        // A disabled control is passed by the arrows too.
+                   {"key Tab", {kConfigure, kSoundBox}}}},
+        // A disabled control is passed by the arrows.
         FocusCase{"ArrowsPassTheDisabledSetPassword",
                   "",
                   {kConfigure, kSoundBox},
-                  {{"key Tab", {kConfigure, IDOK}},
-                   {"key Down", {kConfigure, IDCANCEL}},
-                   {"key Down", {kConfigure, kProtectionBox}},
-                   {"key Down", {kConfigure, IDOK}},
-                   {"key Up", {kConfigure, kProtectionBox}}}},
+                  {{"key Shift+Tab", {kConfigure, kProtectionBox}},
+                   {"key Up", {kConfigure, IDC_PASSWORDSHADOWRIGHT}},
+                   {"key Down", {kConfigure, kProtectionBox}}}},
         // "Enable Sound" shares its group with the scroll bar, which then keeps the arrows.
         FocusCase{"ArrowsReachTheScrollBarWhichKeepsThem",
                   "",

@@ -1,10 +1,10 @@
 // The configuration dialog on a real X display (the test server of
 // scripts/xvfb-run-tests.sh), driven by real key presses: the focus comes
 // back to "Set Password..." after the change-password dialog, and the arrows
-// reach it past the group boxes. Each row ends by setting a password through
-// "Set Password..." reached by its keys, so control.ini tells where the
-// focus was: with the focus elsewhere, Space ticks a box or does nothing and
-// the typed password never arrives.
+// reach it through the group boxes and their shadows. Each row ends by
+// setting a password through "Set Password..." reached by its keys, so
+// control.ini tells where the focus was: with the focus elsewhere, Space
+// ticks a box or does nothing and the typed password never arrives.
 #if defined(POCKMARK_HAVE_SDL) && defined(POCKMARK_HAVE_X11)
 
 // gtest goes before Xlib, whose macros would clash with it.
@@ -90,10 +90,14 @@ INSTANTIATE_TEST_SUITE_P(
         // Space, Escape, then Space again: the focus came back to "Set Password...".
         FocusRow{"BackAfterTheChangePasswordDialog", "[ScreenSaver.Pockmark]\nPWProtected=1\n",
                  "Tab Tab Tab space Escape space"},
-        FocusRow{"DownFromOkPastTheGroupBoxes", "[ScreenSaver.Pockmark]\nPWProtected=1\n", "Tab Down Down space"},
-        // Round the group of OK, which holds the group boxes: four stops, not six.
-        FocusRow{"UpRoundFromOn", "[ScreenSaver.Pockmark]\nPWProtected=1\n", "shift+Tab Up Up Up Up Up space"},
-        FocusRow{"RightRoundFromOn", "[ScreenSaver.Pockmark]\nPWProtected=1\n", "shift+Tab Right Right Right space"}),
+        // Down from OK: Cancel, both group boxes and the two shadows of the second, then "Set Password...".
+        FocusRow{"DownFromOkThroughTheGroupBoxes", "[ScreenSaver.Pockmark]\nPWProtected=1\n",
+                 "Tab Down Down Down Down Down Down space"},
+        // Round the group of OK from "On": eleven stops, labels, shadows and group boxes among them.
+        FocusRow{"UpRoundFromOn", "[ScreenSaver.Pockmark]\nPWProtected=1\n",
+                 "shift+Tab Up Up Up Up Up Up Up Up Up Up Up Up space"},
+        FocusRow{"RightRoundFromOn", "[ScreenSaver.Pockmark]\nPWProtected=1\n",
+                 "shift+Tab Right Right Right Right Right Right Right Right Right Right space"}),
     [](const testing::TestParamInfo<FocusRow>& info) { return info.param.name; });
 
 // The saver with protection on: the pointer moves, the prompt shows, the

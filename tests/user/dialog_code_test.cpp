@@ -113,7 +113,10 @@ INSTANTIATE_TEST_SUITE_P(
     Answers, DialogCode,
     ::testing::Values(
         CodeCase{"StaticIsPassedByTab", DLGC_STATIC, "", "10 key Tab\n20 key Tab\n", {}, {}},
-        CodeCase{"StaticIsPassedByTheArrows", DLGC_STATIC, "", "10 key Down\n20 key Up\n", {}, {}},
+        // The arrows stop on any visible, enabled control of the group, one
+        // that says it is static too, as GetNextDlgGroupItem does.
+        CodeCase{"StaticIsAStopForTheArrows", DLGC_STATIC, "", "10 key Down\n20 key Up\n",
+                 {"WM_SETFOCUS", "WM_KILLFOCUS"}, {}},
         // Selected before it takes the focus.
         CodeCase{"HasSetSelGetsAllItsTextSelected", DLGC_HASSETSEL, "", "10 key Tab\n",
                  {"EM_SETSEL 0xFFFF0000", "WM_SETFOCUS"}, {}},
@@ -133,6 +136,9 @@ INSTANTIATE_TEST_SUITE_P(
                  {"WM_LBUTTONDOWN", "WM_LBUTTONUP"}, {}},
         CodeCase{"WantCharsKeepsTheLetters", DLGC_BUTTON | DLGC_WANTCHARS, "&Zap", "10 key Tab\n20 key Z\n",
                  {"WM_SETFOCUS", "WM_KEYDOWN 0x5A", "WM_CHAR 0x7A"}, {}},
+        // A static's mnemonic focuses it, then the next tab stop, OK, round the end.
+        CodeCase{"AStaticIsFocusedByItsMnemonicThenPassesItOn", DLGC_STATIC, "&Zap", "10 key Alt+Z\n",
+                 {"WM_SETFOCUS", "WM_KILLFOCUS"}, {}},
         CodeCase{"NeitherButtonNorStaticHasNoMnemonic", DLGC_WANTARROWS, "&Zap", "10 key Alt+Z\n", {}, {}},
         // DM_SETDEFID: a push button that is not the default gets the default
         // style, and OK, which was, becomes a plain push button and goes on

@@ -25,7 +25,7 @@ template <class Table>
 int Report(const Table& table, const std::vector<std::vector<std::string>>& heard)
 {
     using window_sequences::Differs;
-    int agree = 0, asWindows31 = 0, byThePlatform = 0, other = 0;
+    int agree = 0, asWindows31 = 0, other = 0;
     std::vector<std::string> notes;
     for (std::size_t i = 0; i < table.rows.size(); ++i) {
         const auto& row = table.rows[i];
@@ -33,11 +33,9 @@ int Report(const Table& table, const std::vector<std::vector<std::string>>& hear
         const std::vector<std::string>& here = i < heard.size() ? heard[i] : none;
         if (here == row.heard) {
             ++agree;
-        } else if (row.differs != Differs::No && here == row.windows) {
-            const bool old = row.differs == Differs::AsWindows31;
-            ++(old ? asWindows31 : byThePlatform);
-            notes.push_back(std::string(old ? "    as Windows 3.1: " : "    the platform's gap: ") + row.action + ": " +
-                            row.why);
+        } else if (row.differs == Differs::AsWindows31 && here == row.windows) {
+            ++asWindows31;
+            notes.push_back(std::string("    as Windows 3.1: ") + row.action + ": " + row.why);
         } else {
             ++other;
             std::printf("    UNEXPLAINED: row %d, %s\n", static_cast<int>(i), row.action);
@@ -52,10 +50,8 @@ int Report(const Table& table, const std::vector<std::vector<std::string>>& hear
         std::printf("    UNEXPLAINED: %d rows heard for %d in the table\n", static_cast<int>(heard.size()),
                     static_cast<int>(table.rows.size()));
     }
-    std::printf(
-        "%s: %d rows agree with Wine, %d differ as Windows 3.1 does, %d are known gaps of the "
-        "platform, %d unexplained\n",
-        table.name, agree, asWindows31, byThePlatform, other);
+    std::printf("%s: %d rows agree with Wine, %d differ as Windows 3.1 does, %d unexplained\n", table.name, agree,
+                asWindows31, other);
     for (const std::string& note : notes)
         std::printf("%s\n", note.c_str());
     std::fflush(stdout);
