@@ -139,14 +139,14 @@ END {
         for (n = 1; n <= 2; n++) {
             name = n == 1 ? "decayscreen" : "distort"
             if ((sizes[s] SUBSEP name) in drawnRuns)
-                printf "%s%s drew on the desktop in %d of %d runs at %s", n == 1 && s == 1 ? "\n" : "", name, drawn[sizes[s], name], runsOf[sizes[s], name], sizes[s]
-            printf n == 1 ? "; " : ".\n"
+                printf "%s%s drew on the desktop in %d of %d runs at %s%s", n == 1 && s == 1 ? "\n" : "", name, drawn[sizes[s], name],
+                    runsOf[sizes[s], name], sizes[s], n == 1 ? "; " : ".\n"
         }
     for (s = 1; s <= nsizes; s++) {
-        m = split(values[sizes[s], "moved_while_drawing", "pockmark"], mine, " ")
+        m = split(values[sizes[s], "moved_while_drawing", "pockmark"], savers, " ")
         k = split(values[sizes[s], "moved_while_drawing", "floor"], floors, " ")
         if (m + k)
             printf "Moves meant to come mid-wipe that came while the screen was being drawn, at %s: Pockmark %d of %d, floor client %d of %d.\n",
-                sizes[s], total(mine, m), m, total(floors, k), k
+                sizes[s], total(savers, m), m, total(floors, k), k
     }
 }

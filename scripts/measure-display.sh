@@ -21,13 +21,15 @@
 # hacks run in a full-screen window (-window-id) with xscreensaver's image
 # loader on PATH and desktop grabbing on, over a desktop picture whose colours
 # none of their fallbacks use; a screenshot of each at the end of each run
-# (kept in POCKMARK_MEASURE_SHOTS, default BUILD_DIR/measure-shots) must show
-# the picture reworked, else that run of the hack is not reported.
+# (kept in POCKMARK_MEASURE_SHOTS, default BUILD_DIR/measure-shots, with
+# facts.txt, every value measured) must show the picture reworked, else that
+# run of the hack is not reported.
 #
 # Usage: scripts/measure-display.sh [BUILD_DIR] [SECONDS] [WIDTHxHEIGHT...]
 # (sizes default to 1920x1080 and 3840x2160). It ends with the Markdown table
 # of the README's Performance section. The servers take the first free
-# display numbers from :90 (POCKMARK_MEASURE_DISPLAY=N: from :N).
+# display numbers from :300 (POCKMARK_MEASURE_DISPLAY=N: from :N), away from
+# the numbers that tests take, whose clients would otherwise draw on them.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 build=${1:-build}
@@ -36,7 +38,7 @@ shift $(($# < 2 ? $# : 2))
 sizes=("$@")
 ((${#sizes[@]})) || sizes=(1920x1080 3840x2160)
 runs=${POCKMARK_MEASURE_RUNS:-5}
-first_display=${POCKMARK_MEASURE_DISPLAY:-90}
+first_display=${POCKMARK_MEASURE_DISPLAY:-300}
 [[ "$seconds" =~ ^[0-9]+$ ]] && ((seconds >= 5)) || { echo "$0: SECONDS must be a whole number of at least 5" >&2; exit 2; }
 [[ "$runs" =~ ^[0-9]+$ ]] && ((runs >= 1 && runs <= 99)) || { echo "$0: POCKMARK_MEASURE_RUNS must be 1 to 99" >&2; exit 2; }
 [[ "$first_display" =~ ^[0-9]+$ ]] || { echo "$0: POCKMARK_MEASURE_DISPLAY must be a display number" >&2; exit 2; }
@@ -69,7 +71,8 @@ mkdir "$work/windows" "$work/home"
 export SDL_AUDIODRIVER=dummy POCKMARK_WINDIR="$work/windows" XDG_RUNTIME_DIR="$work"
 # The hacks' image loader reads this, and grabs the desktop only when told to.
 printf 'grabDesktopImages: True\nchooseRandomImages: False\ngrabVideoFrames: False\n' >"$work/home/.xscreensaver"
-facts="$work/facts"
+# What was measured, one figure a line, kept beside the screenshots.
+facts="$shots/facts.txt"
 : >"$facts"
 fact() { echo "$*" >>"$facts"; }
 
@@ -118,7 +121,9 @@ start_program() {
     pids+=("$client")
 }
 
-names=(pockmark floor decayscreen distort)
+# The hacks first: started beside the other two, decayscreen now and then
+# showed its loader's notice instead of the desktop.
+names=(decayscreen distort pockmark floor)
 for size in "${sizes[@]}"; do
     echo "Measuring at $size: $runs runs of $seconds s..." >&2
     for run in $(seq "$runs"); do
@@ -128,10 +133,16 @@ for size in "${sizes[@]}"; do
             servers[$name]=$server
             displays[$name]=$display
         done
-        # Each server's own use while nothing draws on it.
+        # Each server's own use while nothing draws on it, once it has settled.
+        sleep 1
         for name in "${names[@]}"; do idle[$name]=$(runns "${servers[$name]}"); done
         sleep 3
-        for name in "${names[@]}"; do idle[$name]=$((($(runns "${servers[$name]}") - idle[$name]) / 3)); done
+        for name in "${names[@]}"; do
+            idle[$name]=$((($(runns "${servers[$name]}") - idle[$name]) / 3))
+            fact "$size idle_server_ns_per_s $name ${idle[$name]}"
+            ((idle[$name] < 1000000)) ||
+                echo "  the server of $name (${displays[$name]}) is busy while idle: another program may be drawing on it" >&2
+        done
         for name in "${names[@]}"; do
             display=${displays[$name]}
             start_program "$name"

@@ -6,7 +6,8 @@
 //                                  it until it is killed
 //   pockmark-desktop check [PNG]   whether the screen shows a hack's work on
 //                                  the picture: prints the share of pixels
-//                                  changed and of pixels in the picture's
+//                                  changed, of those moved from elsewhere in
+//                                  it and of pixels in the picture's
 //                                  colours, exits 1 when it does not; PNG
 //                                  takes the screenshot
 #include "picture.h"
@@ -87,7 +88,8 @@ int Check(const measure::Connection& connection, const char* png)
                                                          static_cast<size_t>(image.get()->bytes_per_line) / 4);
     if (png)
         WritePng(image, png);
-    std::printf("changed %.1f%% picture-coloured %.1f%%\n", 100 * judgement.changed, 100 * judgement.fromPicture);
+    std::printf("changed %.1f%%, moved %.2f%%, picture-coloured %.1f%%\n", 100 * judgement.changed, 100 * judgement.moved,
+                100 * judgement.fromPicture);
     return judgement.drew ? 0 : 1;
 }
 

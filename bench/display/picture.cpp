@@ -4,10 +4,10 @@ namespace measure {
 
 namespace {
 
-// A share of the screen that a hack at work changes within seconds, and the
-// share of its pixels that come from the picture when it draws with it (not
-// with a "Loading" notice or a fallback pattern).
-constexpr double kLeastChanged = 0.01;
+// A share of the screen that a hack at work moves elsewhere within seconds,
+// and the share of its pixels that come from the picture when it draws with
+// it (not with a "Loading" notice or a fallback pattern).
+constexpr double kLeastMoved = 0.002;
 constexpr double kLeastFromPicture = 0.9;
 
 }  // namespace
@@ -15,16 +15,20 @@ constexpr double kLeastFromPicture = 0.9;
 Judgement Judge(const std::uint32_t* pixels, int width, int height, std::size_t rowPixels)
 {
     long changed = 0;
+    long moved = 0;
     long fromPicture = 0;
     for (int y = 0; y < height; ++y)
         for (int x = 0; x < width; ++x) {
             const std::uint32_t pixel = pixels[static_cast<std::size_t>(y) * rowPixels + static_cast<std::size_t>(x)] & 0xffffff;
-            changed += pixel != DesktopPixel(x, y);
-            fromPicture += DesktopColour(pixel);
+            const bool differs = pixel != DesktopPixel(x, y);
+            const bool fromIt = DesktopColour(pixel);
+            changed += differs;
+            moved += differs && fromIt;
+            fromPicture += fromIt;
         }
     const double area = static_cast<double>(width) * height;
-    Judgement judgement{changed / area, fromPicture / area, false};
-    judgement.drew = area > 0 && judgement.changed >= kLeastChanged && judgement.fromPicture >= kLeastFromPicture;
+    Judgement judgement{changed / area, moved / area, fromPicture / area, false};
+    judgement.drew = area > 0 && judgement.moved >= kLeastMoved && judgement.fromPicture >= kLeastFromPicture;
     return judgement;
 }
 

@@ -29,6 +29,7 @@ inline bool DesktopColour(std::uint32_t pixel)
 // What a screenshot shows of a hack's work on the picture.
 struct Judgement {
     double changed;      // share of pixels that differ from the picture
+    double moved;        // share of those that have a colour of the picture
     double fromPicture;  // share of pixels in the picture's colours
     bool drew;           // the hack has drawn with the picture
 };

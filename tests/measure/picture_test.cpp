@@ -28,7 +28,8 @@ TEST_P(PeerCheck, TellsWorkOnThePictureFromAFallback)
         for (int x = 0; x < kWidth; ++x)
             pixels[static_cast<std::size_t>(y) * kRow + static_cast<std::size_t>(x)] = GetParam().pixel(x, y);
     const measure::Judgement judgement = measure::Judge(pixels.data(), kWidth, kHeight, kRow);
-    EXPECT_EQ(judgement.drew, GetParam().drew) << "changed " << judgement.changed << ", from the picture " << judgement.fromPicture;
+    EXPECT_EQ(judgement.drew, GetParam().drew) << "changed " << judgement.changed << ", moved " << judgement.moved
+                                              << ", from the picture " << judgement.fromPicture;
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -46,10 +47,14 @@ INSTANTIATE_TEST_SUITE_P(
                true},
         // A notice in white on black.
         Screen{"loading", [](int x, int y) { return (y / 10 == 10 && x / 4 % 2) ? 0xffffffu : 0u; }, false},
+        // A white notice over the picture, which stays as it was around it.
+        Screen{"notice on the picture",
+               [](int x, int y) { return (y / 10 == 10 && x / 4 % 2 && x > 100 && x < 200) ? 0xffffffu : measure::DesktopPixel(x, y); },
+               false},
         // A grey checkerboard.
         Screen{"checkerboard", [](int x, int y) { return ((x / 16 + y / 16) % 2) ? 0x808080u : 0xc0c0c0u; }, false},
         // Most of the picture, with a notice drawn over a fifth of it.
-        Screen{"notice over the picture", [](int x, int y) { return y < kHeight / 5 ? 0u : measure::DesktopPixel(x, y); }, false}),
+        Screen{"black over a fifth", [](int x, int y) { return y < kHeight / 5 ? 0u : measure::DesktopPixel(x, y); }, false}),
     [](const testing::TestParamInfo<Screen>& info) {
         std::string name = info.param.name;
         for (char& c : name)
