@@ -87,7 +87,8 @@ END {
             mine = median(size SUBSEP figure SUBSEP "pockmark")
             if (mine == "")
                 continue
-            floor = median(size SUBSEP figure SUBSEP "floor")
+            # A key's way to the program gone has wtype's own time as its floor.
+            floor = median(size SUBSEP figure SUBSEP (figure == "wayland_exit" ? "wtype" : "floor"))
             decay = peer(size, figure, "decayscreen")
             distort = peer(size, figure, "distort")
             kind = kinds[figure]

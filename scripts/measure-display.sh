@@ -82,24 +82,38 @@ median() { sort -g | awk '{ v[NR] = $1 } END { print NR ? v[int((NR + 1) / 2)] :
 stop() { kill "$1" 2>/dev/null || true; wait "$1" 2>/dev/null || true; }
 
 # Starts an Xvfb of SIZE with the measuring picture on its root, on the first
-# free display from $next; sets $display and $server.
+# free display from $next; sets $display, $server and $idle_ns (what it uses
+# a second with nothing drawing on it). A new server now and then keeps
+# busy with nothing to do; it is left for another.
 next=$first_display
 taken() { [[ -e "/tmp/.X11-unix/X$1" || -e "/tmp/.X$1-lock" ]]; }
 start_server() {
-    while taken "$next"; do
-        ((++next <= first_display + 60)) || { echo "$0: no free display from :$first_display" >&2; exit 2; }
+    local try
+    for try in 1 2 3 4 5; do
+        while taken "$next"; do
+            ((++next <= first_display + 100)) || { echo "$0: no free display from :$first_display" >&2; exit 2; }
+        done
+        display=:$next
+        Xvfb "$display" -screen 0 "${1}x24" -nolisten tcp -noreset >"$work/xvfb$next.log" 2>&1 &
+        server=$!
+        pids+=("$server")
+        # Ready once its socket is there; its own only if its lock holds its pid
+        # (another server may have taken the number meanwhile).
+        for _ in $(seq 100); do [[ -S "/tmp/.X11-unix/X$next" ]] && break; sleep 0.05; done
+        kill -0 "$server" 2>/dev/null && [[ -S "/tmp/.X11-unix/X$next" && $(tr -d ' \n' <"/tmp/.X$next-lock") == "$server" ]] ||
+            { echo "$0: Xvfb did not start on $display (see $work/xvfb$next.log)" >&2; exit 2; }
+        DISPLAY=$display "$tools/pockmark-desktop" set
+        ((++next))
+        sleep 0.5
+        idle_ns=$(runns "$server")
+        sleep 1
+        idle_ns=$(($(runns "$server") - idle_ns))
+        ((idle_ns < 1000000)) && return
+        echo "  the new server on $display is busy with nothing to do ($((idle_ns / 1000)) µs a second); taking another" >&2
+        stop "$server"
     done
-    display=:$next
-    Xvfb "$display" -screen 0 "${1}x24" -nolisten tcp -noreset >"$work/xvfb$next.log" 2>&1 &
-    server=$!
-    pids+=("$server")
-    # Ready once its socket is there; its own only if its lock holds its pid
-    # (another server may have taken the number meanwhile).
-    for _ in $(seq 100); do [[ -S "/tmp/.X11-unix/X$next" ]] && break; sleep 0.05; done
-    kill -0 "$server" 2>/dev/null && [[ -S "/tmp/.X11-unix/X$next" && $(tr -d ' \n' <"/tmp/.X$next-lock") == "$server" ]] ||
-        { echo "$0: Xvfb did not start on $display (see $work/xvfb$next.log)" >&2; exit 2; }
-    DISPLAY=$display "$tools/pockmark-desktop" set
-    ((++next))
+    echo "$0: every new server kept busy with nothing to do" >&2
+    exit 2
 }
 
 # Starts one measured program on $display; sets $client (and $cover, the
@@ -110,11 +124,15 @@ start_program() {
     pockmark) DISPLAY=$display "$program" /s >/dev/null 2>&1 & ;;
     floor) DISPLAY=$display "$tools/pockmark-floor" >/dev/null 2>&1 & ;;
     *)
-        DISPLAY=$display "$tools/pockmark-desktop" window >"$work/cover" &
+        # A file of its own: the window's id comes once the window is mapped.
+        local id
+        id=$(mktemp "$work/cover.XXXXXX")
+        DISPLAY=$display "$tools/pockmark-desktop" window >"$id" &
         cover=$!
         pids+=("$cover")
-        for _ in $(seq 100); do [[ -s "$work/cover" ]] && break; sleep 0.05; done
-        DISPLAY=$display HOME="$work/home" PATH="$hacks:$PATH" "$hacks/$1" -window-id "$(cat "$work/cover")" >/dev/null 2>&1 &
+        for _ in $(seq 100); do [[ -s "$id" ]] && break; sleep 0.05; done
+        [[ -s "$id" ]] || { echo "$0: no window for $1 on $display" >&2; exit 2; }
+        DISPLAY=$display HOME="$work/home" PATH="$hacks:$PATH" "$hacks/$1" -window-id "$(cat "$id")" >/dev/null 2>&1 &
         ;;
     esac
     client=$!
@@ -132,16 +150,8 @@ for size in "${sizes[@]}"; do
             start_server "$size"
             servers[$name]=$server
             displays[$name]=$display
-        done
-        # Each server's own use while nothing draws on it, once it has settled.
-        sleep 1
-        for name in "${names[@]}"; do idle[$name]=$(runns "${servers[$name]}"); done
-        sleep 3
-        for name in "${names[@]}"; do
-            idle[$name]=$((($(runns "${servers[$name]}") - idle[$name]) / 3))
-            fact "$size idle_server_ns_per_s $name ${idle[$name]}"
-            ((idle[$name] < 1000000)) ||
-                echo "  the server of $name (${displays[$name]}) is busy while idle: another program may be drawing on it" >&2
+            idle[$name]=$idle_ns
+            fact "$size idle_server_ns_per_s $name $idle_ns"
         done
         for name in "${names[@]}"; do
             display=${displays[$name]}
