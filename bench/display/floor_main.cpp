@@ -145,6 +145,8 @@ int Run(int holes, int frameMs)
             if (frame)
                 events.waitUntil(due + std::chrono::milliseconds(frame * frameMs));
             events.waitForUpload();
+            if (events.quit())
+                break;
             const int band = frame % kBands;
             const int top = band * height / kBands, bottom = (band + 1) * height / kBands;
             for (int y = top; y < bottom; ++y) {
