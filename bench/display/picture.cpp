@@ -4,11 +4,10 @@ namespace measure {
 
 namespace {
 
-// A share of the screen that a hack at work moves elsewhere within seconds,
-// and the share of its pixels that come from the picture when it draws with
-// it (not with a "Loading" notice or a fallback pattern).
+// A share of the screen that a hack at work on the picture moves elsewhere
+// within seconds. A "Loading" notice or a fallback pattern moves none, and
+// black that a hack lets in (decayscreen's melt) does not count against it.
 constexpr double kLeastMoved = 0.002;
-constexpr double kLeastFromPicture = 0.9;
 
 }  // namespace
 
@@ -28,7 +27,7 @@ Judgement Judge(const std::uint32_t* pixels, int width, int height, std::size_t 
         }
     const double area = static_cast<double>(width) * height;
     Judgement judgement{changed / area, moved / area, fromPicture / area, false};
-    judgement.drew = area > 0 && judgement.moved >= kLeastMoved && judgement.fromPicture >= kLeastFromPicture;
+    judgement.drew = area > 0 && judgement.moved >= kLeastMoved;
     return judgement;
 }
 

@@ -31,7 +31,7 @@ struct Judgement {
     double changed;      // share of pixels that differ from the picture
     double moved;        // share of those that have a colour of the picture
     double fromPicture;  // share of pixels in the picture's colours
-    bool drew;           // the hack has drawn with the picture
+    bool drew;           // the hack has moved pixels of the picture
 };
 
 // rowPixels is the distance from one row to the next, in pixels.

@@ -54,7 +54,9 @@ INSTANTIATE_TEST_SUITE_P(
         // A grey checkerboard.
         Screen{"checkerboard", [](int x, int y) { return ((x / 16 + y / 16) % 2) ? 0x808080u : 0xc0c0c0u; }, false},
         // Most of the picture, with a notice drawn over a fifth of it.
-        Screen{"black over a fifth", [](int x, int y) { return y < kHeight / 5 ? 0u : measure::DesktopPixel(x, y); }, false}),
+        Screen{"black over a fifth", [](int x, int y) { return y < kHeight / 5 ? 0u : measure::DesktopPixel(x, y); }, false},
+        // The picture slid down a third, black coming in above it.
+        Screen{"melted under black", [](int x, int y) { return y < kHeight / 3 ? 0u : measure::DesktopPixel(x, y - kHeight / 3); }, true}),
     [](const testing::TestParamInfo<Screen>& info) {
         std::string name = info.param.name;
         for (char& c : name)
