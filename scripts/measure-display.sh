@@ -139,8 +139,8 @@ start_program() {
     pids+=("$client")
 }
 
-# The hacks first: started beside the other two, decayscreen now and then
-# showed its loader's notice instead of the desktop.
+# The hacks first, so that their image loaders grab the desktop before the
+# other two start.
 names=(decayscreen distort pockmark floor)
 for size in "${sizes[@]}"; do
     echo "Measuring at $size: $runs runs of $seconds s..." >&2
