@@ -1,12 +1,14 @@
 #!/usr/bin/env bash
 # Installs what Pockmark needs on Debian 12 (when missing) and builds it into build/.
 #
-#   scripts/setup.sh [--run | --package | --sanitize] [TARGET...]
+#   scripts/setup.sh [--run | --package | --measure | --sanitize] [TARGET...]
 #
 # With --run it installs only what building and running the program needs (no
 # test libraries, no clang, no extra X servers) and configures a new build/
 # without the tests. With --package it installs what building and checking
-# the Debian package needs, and builds nothing. With --sanitize it builds into
+# the Debian package needs, and builds nothing. With --measure it installs
+# what scripts/measure-display.sh needs beside the build (the X server, the
+# xscreensaver hacks it measures beside, sway), and builds nothing. With --sanitize it builds into
 # build-asan/ with AddressSanitizer and UndefinedBehaviorSanitizer instead.
 # With targets it builds only those (for instance `pockmark`, the program and
 # its help file); else everything.
@@ -26,13 +28,16 @@ test=("${run[@]}" git libgtest-dev libgmock-dev libbenchmark-dev libxfixes-dev l
       xscreensaver xscreensaver-data desktop-file-utils man-db mandoc appstream
       clang-14 libclang-rt-14-dev
       sway swaybg grim wtype weston strace)
+# To measure on a real display beside xscreensaver's hacks (scripts/measure-display.sh).
+measure=("${run[@]}" libxdamage-dev xvfb xscreensaver xscreensaver-data xscreensaver-data-extra sway wtype)
 mode=test
 case "${1:-}" in
-    --run | --package | --sanitize) mode=${1#--}; shift ;;
+    --run | --package | --measure | --sanitize) mode=${1#--}; shift ;;
 esac
 case $mode in
     run) packages=("${run[@]}") ;;
     package) packages=("${package[@]}") ;;
+    measure) packages=("${measure[@]}") ;;
     *) packages=("${test[@]}") ;;
 esac
 missing=()
@@ -52,7 +57,7 @@ if ((${#missing[@]})); then
     apt-get install -y -qq --no-install-recommends "${missing[@]}"
 fi
 
-[[ $mode == package ]] && exit 0
+[[ $mode == package || $mode == measure ]] && exit 0
 
 build=build
 options=(-DBUILD_TESTING=ON)

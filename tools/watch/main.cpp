@@ -107,7 +107,7 @@ int main(int argc, char** argv)
             } else if ((event.type == UnmapNotify && event.xunmap.window == window && window) ||
                        (event.type == DestroyNotify && event.xdestroywindow.window == window && window)) {
                 if (moved) {
-                    std::printf("exit-ms %.1f\n", MsSince(*moved));
+                    std::printf("exit-ms %.2f\n", MsSince(*moved));
                     std::printf("drawing-when-moved %d\n", wiping ? 1 : 0);
                 }
                 std::printf("peak-kb %ld\n", peak);
@@ -139,6 +139,9 @@ int main(int argc, char** argv)
             waitpid(pid, nullptr, 0);
             return Fail("the program did not end");
         }
+        // Events that the move's round trip has read already would not wake the poll.
+        if (XEventsQueued(display, QueuedAlready))
+            continue;
         pollfd connection{ConnectionNumber(display), POLLIN, 0};
         poll(&connection, 1, 2);
     }
