@@ -25,7 +25,7 @@ test=("${run[@]}" git libgtest-dev libgmock-dev libbenchmark-dev libxfixes-dev l
       xvfb xdotool x11-apps x11-utils x11-xserver-utils xserver-xephyr openbox
       xscreensaver xscreensaver-data desktop-file-utils man-db mandoc appstream
       clang-14 libclang-rt-14-dev
-      sway swaybg grim wtype)
+      sway swaybg grim wtype stress)
 mode=test
 case "${1:-}" in
     --run | --package | --sanitize) mode=${1#--}; shift ;;

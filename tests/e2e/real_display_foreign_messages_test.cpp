@@ -12,16 +12,15 @@
 #include "display/x11_desktop_grab.h"
 #include "password/password.h"
 #include "support/program.h"
+#include "support/wait.h"
 #include "support/x_intruder.h"
 #include "support/x_messages.h"
 #include "support/x_server.h"
 
 
 #include <algorithm>
-#include <chrono>
 #include <cstdlib>
 #include <cstring>
-#include <thread>
 
 namespace {
 
@@ -74,19 +73,18 @@ protected:
 
 
     // True once the password prompt's active caption, navy, crosses the
-    // middle of the screen (the desktop has none there); false after five seconds.
+    // middle of the screen (the desktop has none there); false at the wait's deadline.
     bool promptShows()
     {
         gdi::Rect column{width_ / 2, height_ / 3, width_ / 2 + 1, 2 * height_ / 3};
-        for (int i = 0; i < 100; ++i) {
+        return WaitUntil([&] {
             std::string error;
             std::optional<gdi::Surface> now = display::GrabX11Desktop(column, error);
             for (int y = 0; now && y < now->height(); ++y)
                 if (now->pixel(0, y) == gdi::MakePixel(0, 0, 128))
                     return true;
-            std::this_thread::sleep_for(std::chrono::milliseconds(50));
-        }
-        return false;
+            return false;
+        });
     }
 
     Program program_;
@@ -96,9 +94,7 @@ TEST_P(ForeignMessages, ChangeNothingAndOnlyThePasswordEndsTheSaver)
 {
     const MessageCase& c = GetParam();
     int pid = program_.start("/s", "");
-    std::optional<::Window> saver;
-    for (int i = 0; i < 100 && !(saver = WindowOfProcess(x_.get(), pid)); ++i)
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    std::optional<::Window> saver = ShownWindowOfProcess(x_.get(), pid);
     ASSERT_TRUE(saver.has_value()) << "the saver's window did not show";
     std::string fault;
     ASSERT_TRUE(LockedWithin(x_.get(), *saver, 5000, fault)) << "before: " << fault;

@@ -1,6 +1,7 @@
 #include "sway_session.h"
 
 #include "display/png.h"
+#include "wait.h"
 
 #ifndef POCKMARK_TEST_INPUT
 #define POCKMARK_TEST_INPUT "pockmark-test-input"
@@ -21,12 +22,11 @@
 #include <fstream>
 #include <regex>
 #include <sstream>
-#include <thread>
 
 namespace {
 
 namespace fs = std::filesystem;
-using Clock = std::chrono::steady_clock;
+using namespace std::chrono_literals;
 
 // The ordinary user that runs sway for a test run as root.
 constexpr char kUser[] = "pockmark-sway";
@@ -81,23 +81,10 @@ pid_t Spawn(const std::vector<std::string>& argv, const std::map<std::string, st
     _exit(127);
 }
 
-std::optional<int> WaitFor(pid_t pid, Clock::duration timeout)
-{
-    auto giveUp = Clock::now() + timeout;
-    int status = 0;
-    for (;;) {
-        if (waitpid(pid, &status, WNOHANG) == pid)
-            return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-        if (Clock::now() > giveUp)
-            return std::nullopt;
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-}
-
 void Stop(pid_t pid)
 {
     kill(pid, SIGTERM);
-    if (!WaitFor(pid, std::chrono::seconds(5))) {
+    if (!ExitWithin(pid, std::chrono::seconds(5))) {
         kill(pid, SIGKILL);
         waitpid(pid, nullptr, 0);
     }
@@ -154,26 +141,25 @@ SwaySession::SwaySession(int outputs, gdi::Pixel background, const std::string& 
                                            {"WAYLAND_DISPLAY", ""},
                                            {"DISPLAY", ""}};
     sway_ = Spawn({"sway", "-c", folder_ + "/config"}, env, -1, -1, user, folder_ + "/sway.log");
-    auto giveUp = Clock::now() + kStartTimeout;
-    while (!showsBackground(background)) {
-        if (WaitFor(sway_, std::chrono::milliseconds(0)) || Clock::now() > giveUp) {
-            std::ifstream log(folder_ + "/sway.log");
-            std::stringstream text;
-            text << log.rdbuf();
-            failure_ = "sway did not come up with its background:\n" + text.str();
-            return;
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    bool ended = false;
+    if (!WaitUntil([&] { return showsBackground(background) || (ended = ExitWithin(sway_, 0ms).has_value()); },
+                   kStartTimeout) ||
+        ended) {
+        std::ifstream log(folder_ + "/sway.log");
+        std::stringstream text;
+        text << log.rdbuf();
+        failure_ = "sway did not come up with its background:\n" + text.str();
+        return;
     }
     keyboard_ = Spawn({"wtype", "-s", "3600000"}, environment(), -1);
     std::string inputs;
-    while (inputs.find("\"keyboard\"") == std::string::npos) {
-        if (Clock::now() > giveUp) {
-            failure_ = "the seat got no keyboard";
-            return;
-        }
-        run({"swaymsg", "-t", "get_inputs", "-r"}, &inputs);
-    }
+    if (!WaitUntil(
+            [&] {
+                run({"swaymsg", "-t", "get_inputs", "-r"}, &inputs);
+                return inputs.find("\"keyboard\"") != std::string::npos;
+            },
+            kStartTimeout))
+        failure_ = "the seat got no keyboard";
 }
 
 SwaySession::~SwaySession()
@@ -208,7 +194,7 @@ int SwaySession::run(const std::vector<std::string>& command, std::string* outpu
     pid_t pid = Spawn(command, environment(), out, -1, std::nullopt, folder_ + "/command.log");
     if (out >= 0)
         close(out);
-    std::optional<int> code = WaitFor(pid, kCommandTimeout);
+    std::optional<int> code = ExitWithin(pid, kCommandTimeout);
     if (!code) {
         Stop(pid);
         code = -1;
@@ -275,7 +261,7 @@ TestInput::~TestInput()
 {
     if (to_ >= 0)
         close(to_);
-    if (pid_ > 0 && !WaitFor(pid_, std::chrono::seconds(5)))
+    if (pid_ > 0 && !ExitWithin(pid_, std::chrono::seconds(5)))
         Stop(pid_);
     if (from_ >= 0)
         close(from_);

@@ -13,6 +13,9 @@
 // The mapped top-level window of process pid (its _NET_WM_PID), if any.
 std::optional<::Window> WindowOfProcess(Display* x, long pid);
 
+// The same once that window shows; nothing at the wait's deadline.
+std::optional<::Window> ShownWindowOfProcess(Display* x, long pid);
+
 // What a window manager's close sends: WM_PROTOCOLS with WM_DELETE_WINDOW.
 void SendDeleteWindow(Display* x, ::Window window);
 
@@ -27,6 +30,9 @@ std::string CoverageFault(Display* x, ::Window window);
 // refused as AlreadyGrabbed: someone else holds both. A grab that is granted
 // is let go at once.
 bool BothGrabsHeldElsewhere(Display* x);
+
+// True once someone else holds both grabs; false at the wait's deadline.
+bool GrabbedElsewhere(Display* x);
 
 // Whether, within timeoutMs, window covers the screen on top and this
 // client's grabs are both refused; otherwise fault says what is wrong.
