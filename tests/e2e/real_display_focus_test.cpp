@@ -101,8 +101,9 @@ TEST_F(RealDisplayDialogs, CtrlEscInThePromptKeepsWhatWasTyped)
     ASSERT_TRUE(GrabbedElsewhere(x_.get())) << "the saver did not take the input";
     // Two moves, the second once the saver has read where the pointer is (the first report only records it).
     for (int step : {10, 30}) {
-        if (step == 30)
+        if (step == 30) {
             ASSERT_TRUE(program_.traceShows("GetCursorPos(")) << "the saver never read where the pointer is";
+        }
         XWarpPointer(x_.get(), None, DefaultRootWindow(x_.get()), 0, 0, 0, 0, width_ / 2 + step, height_ / 2 + step);
         XSync(x_.get(), False);
     }

@@ -24,6 +24,8 @@
 
 namespace {
 
+using namespace std::chrono_literals;
+
 struct MessageCase {
     const char* name;
     ForeignMessage message;
@@ -97,7 +99,7 @@ TEST_P(ForeignMessages, ChangeNothingAndOnlyThePasswordEndsTheSaver)
     std::optional<::Window> saver = ShownWindowOfProcess(x_.get(), pid);
     ASSERT_TRUE(saver.has_value()) << "the saver's window did not show";
     std::string fault;
-    ASSERT_TRUE(LockedWithin(x_.get(), *saver, 5000, fault)) << "before: " << fault;
+    ASSERT_TRUE(LockedWithin(x_.get(), *saver, kWaitDeadline, fault)) << "before: " << fault;
     EXPECT_EQ(program_.readFile("run1/stderr.txt"), "") << "before the messages";
 
     XConnection sender(XOpenDisplay(nullptr));
@@ -107,11 +109,11 @@ TEST_P(ForeignMessages, ChangeNothingAndOnlyThePasswordEndsTheSaver)
         SendForeignMessage(sender.get(), *saver, c.message, missing);
     // The first answered ping follows the messages through the saver's
     // events; by the second, the replies they brought have been read too.
-    ASSERT_TRUE(PingAnswered(sender.get(), *saver, 5000)) << "the saver stopped answering";
-    ASSERT_TRUE(PingAnswered(sender.get(), *saver, 5000)) << "the saver stopped answering";
+    ASSERT_TRUE(PingAnswered(sender.get(), *saver, kWaitDeadline.count())) << "the saver stopped answering";
+    ASSERT_TRUE(PingAnswered(sender.get(), *saver, kWaitDeadline.count())) << "the saver stopped answering";
 
     ASSERT_TRUE(program_.runs(pid)) << "the saver ended: " << program_.readFile("run1/stderr.txt");
-    EXPECT_TRUE(LockedWithin(x_.get(), *saver, 0, fault)) << "after the messages: " << fault;
+    EXPECT_TRUE(LockedWithin(x_.get(), *saver, 0ms, fault)) << "after the messages: " << fault;
     std::string told = program_.readFile("run1/stderr.txt");
     if (c.refused) {
         EXPECT_EQ(LinesIn(told), 1u) << told;
@@ -134,7 +136,7 @@ TEST_P(ForeignMessages, ChangeNothingAndOnlyThePasswordEndsTheSaver)
     // Protection still holds: a key asks for the password, and only the password ends the saver.
     ASSERT_EQ(std::system("xdotool key space"), 0);
     ASSERT_TRUE(promptShows());
-    EXPECT_TRUE(LockedWithin(x_.get(), *saver, 0, fault)) << "with the prompt up: " << fault;
+    EXPECT_TRUE(LockedWithin(x_.get(), *saver, 0ms, fault)) << "with the prompt up: " << fault;
     ASSERT_EQ(std::system("xdotool type --delay 30 secret && xdotool key Return"), 0);
     EXPECT_EQ(program_.wait(pid, 10000), std::optional<int>(0));
     EXPECT_EQ(program_.readFile("run1/stderr.txt"), told) << "more was said after the messages";

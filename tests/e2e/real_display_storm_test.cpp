@@ -194,6 +194,7 @@ TEST_P(StormedLock, KeysReachThePromptAndTheCostStaysBounded)
         // Escape cancels the prompt; the saver goes on.
         ASSERT_EQ(std::system("xdotool key Escape"), 0);
         EXPECT_TRUE(promptGoes()) << "Escape left the prompt up";
+        // The cost is measured over the storm's middle, on a clock of its own.
         std::this_thread::sleep_until(stormStart + milliseconds(4000));
         m.duringPercent = CpuPercentOver(pid, milliseconds(5500));
         m.rounds = traffic.finish();
@@ -205,6 +206,7 @@ TEST_P(StormedLock, KeysReachThePromptAndTheCostStaysBounded)
     m.promptAfterMs = promptAfter("space");
     ASSERT_EQ(std::system("xdotool key Escape"), 0);
     EXPECT_TRUE(promptGoes()) << "Escape left the prompt up";
+    // The idle cost comes back within a second of the storm: measured from then.
     std::this_thread::sleep_until(stormEnd + milliseconds(1000));
     m.afterPercent = CpuPercentOver(pid, milliseconds(2000));
     m.peakGrowthKb = PeakKb(pid) - peakBefore;

@@ -247,7 +247,7 @@ TEST_P(LockedScreen, ComesBackAtOnceAndOnlyThePasswordEndsIt)
     std::optional<::Window> saver = ShownWindowOfProcess(x_.get(), pid);
     ASSERT_TRUE(saver.has_value()) << "the saver's window did not show";
     std::string fault;
-    ASSERT_TRUE(LockedWithin(x_.get(), *saver, 5000, fault)) << "before: " << fault;
+    ASSERT_TRUE(LockedWithin(x_.get(), *saver, kWaitDeadline, fault)) << "before: " << fault;
     // The window system's focus changes of the start are over.
     screenWithHoles();
     nextHole();
@@ -256,10 +256,10 @@ TEST_P(LockedScreen, ComesBackAtOnceAndOnlyThePasswordEndsIt)
     ASSERT_TRUE(intruder);
     GetParam().act(intruder.get(), *saver);
     XSync(intruder.get(), False);
-    EXPECT_TRUE(LockedWithin(x_.get(), *saver, 1000, fault)) << "within a second: " << fault;
+    EXPECT_TRUE(LockedWithin(x_.get(), *saver, 1s, fault)) << "within a second: " << fault;
     // And it stays so, after the saver has gone round its loop again.
     nextHole();
-    EXPECT_TRUE(LockedWithin(x_.get(), *saver, 0, fault)) << "a hole later: " << fault;
+    EXPECT_TRUE(LockedWithin(x_.get(), *saver, 0ms, fault)) << "a hole later: " << fault;
     ASSERT_TRUE(program_.runs(pid)) << "the saver ended";
 
     // Keys typed at the intruder's own focused window go to the saver's prompt instead.
@@ -279,7 +279,7 @@ TEST_P(LockedScreen, ComesBackAtOnceAndOnlyThePasswordEndsIt)
     EXPECT_FALSE(XCheckWindowEvent(intruder.get(), own, KeyPressMask | KeyReleaseMask, &typed))
         << "a key reached the intruder's window";
     EXPECT_TRUE(program_.runs(pid)) << "the saver ended without the password";
-    EXPECT_TRUE(LockedWithin(x_.get(), *saver, 0, fault)) << "with the prompt up: " << fault;
+    EXPECT_TRUE(LockedWithin(x_.get(), *saver, 0ms, fault)) << "with the prompt up: " << fault;
     // Only the password ends it, and it ends as a saver does.
     ASSERT_EQ(std::system("xdotool key BackSpace BackSpace BackSpace BackSpace BackSpace && "
                           "xdotool type --delay 30 secret && xdotool key Return"),

@@ -124,7 +124,7 @@ bool BothGrabsHeldElsewhere(Display* x)
     return keyboard == AlreadyGrabbed && pointer == AlreadyGrabbed;
 }
 
-bool LockedWithin(Display* x, ::Window window, int timeoutMs, std::string& fault)
+bool LockedWithin(Display* x, ::Window window, std::chrono::milliseconds within, std::string& fault)
 {
     return WaitUntil(
         [&] {
@@ -133,7 +133,7 @@ bool LockedWithin(Display* x, ::Window window, int timeoutMs, std::string& fault
                 fault = "the keyboard or the pointer is free to grab";
             return fault.empty();
         },
-        std::chrono::milliseconds(timeoutMs));
+        within);
 }
 
 std::optional<::Window> ShownWindowOfProcess(Display* x, long pid)

@@ -7,6 +7,7 @@
 
 #include <X11/Xlib.h>
 
+#include <chrono>
 #include <optional>
 #include <string>
 
@@ -34,8 +35,8 @@ bool BothGrabsHeldElsewhere(Display* x);
 // True once someone else holds both grabs; false at the wait's deadline.
 bool GrabbedElsewhere(Display* x);
 
-// Whether, within timeoutMs, window covers the screen on top and this
+// Whether, within that time, window covers the screen on top and this
 // client's grabs are both refused; otherwise fault says what is wrong.
-bool LockedWithin(Display* x, ::Window window, int timeoutMs, std::string& fault);
+bool LockedWithin(Display* x, ::Window window, std::chrono::milliseconds within, std::string& fault);
 
 #endif
