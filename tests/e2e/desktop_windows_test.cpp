@@ -201,6 +201,23 @@ std::string Difference(const gdi::Surface& a, const gdi::Surface& b)
     return "";
 }
 
+// What area of the screen shows once it is expected (the window there is
+// drawn whole), or what it shows at the wait's deadline.
+gdi::Surface Showing(const gdi::Rect& area, const gdi::Surface& expected)
+{
+    return WaitFor([&] { return Grab(area); }, [&](const gdi::Surface& now) { return now == expected; });
+}
+
+// Each pixel of picture as a 2 x 2 block.
+gdi::Surface Doubled(const gdi::Surface& picture)
+{
+    gdi::Surface doubled(2 * picture.width(), 2 * picture.height());
+    for (int y = 0; y < doubled.height(); ++y)
+        for (int x = 0; x < doubled.width(); ++x)
+            doubled.row(y)[x] = picture.pixel(x / 2, y / 2);
+    return doubled;
+}
+
 // A control's centre in its dialog's window, from the dialog template's units
 // in the dialog font (6 x 13 base units): the frame is 4 pixels, the caption 19.
 std::pair<int, int> ItemCentre(int x, int y, int width, int height)
@@ -325,7 +342,8 @@ TEST_F(RealDesktop, TheDialogIsAWindowOfItsOwnBesideOtherProgramsAndMoves)
     gdi::Rect place = PlaceOf(x_.get(), dialog);
     EXPECT_LT(place.width(), width_ / 3) << "a window of the dialog's size, not the screen's";
     EXPECT_LT(place.height(), height_ / 2);
-    EXPECT_EQ(Difference(Grab(place), Crop(*drawn.shot("dialog"), place)), "")
+    const gdi::Surface expected = Crop(*drawn.shot("dialog"), place);
+    EXPECT_EQ(Difference(Showing(place, expected), expected), "")
         << "the window does not hold the dialog as the platform draws it";
 
     // The clock beside it goes on.
@@ -449,17 +467,23 @@ private:
 
 TEST_F(RealDesktop, AtTwiceTheDensityEveryPixelIsATwoByTwoBlock)
 {
-    auto shown = [&](std::optional<std::string> dpi) {
+    // What the platform draws, headless on a screen of the same size.
+    Program headless;
+    ProgramRun drawn = headless.screen(width_, height_).run("/c", "100 shot dialog\n200 key Escape\n");
+    ASSERT_EQ(drawn.exitCode, 1) << drawn.errors;
+    // The dialog's window once it shows what is expected of it where it stands, or as it is at the deadline.
+    auto shown = [&](std::optional<std::string> dpi, const std::function<gdi::Surface(const gdi::Rect&)>& expected) {
         std::unique_ptr<XftDpi> setting = dpi ? std::make_unique<XftDpi>(x_.get(), *dpi) : nullptr;
         int pid = program_.start("/c", "");
         ::Window dialog = awaitWindow("Configure Pockmarks");
-        gdi::Surface picture = dialog ? Grab(PlaceOf(x_.get(), dialog)) : gdi::Surface(1, 1);
+        gdi::Rect place = PlaceOf(x_.get(), dialog);
+        gdi::Surface picture = dialog ? Showing(place, expected(place)) : gdi::Surface(1, 1);
         keys("Escape");
         EXPECT_EQ(program_.wait(pid, 10000), std::optional<int>(1));
         return picture;
     };
-    gdi::Surface plain = shown(std::nullopt);
-    gdi::Surface dense = shown("192");
+    gdi::Surface plain = shown(std::nullopt, [&](const gdi::Rect& place) { return Crop(*drawn.shot("dialog"), place); });
+    gdi::Surface dense = shown("192", [&](const gdi::Rect&) { return Doubled(plain); });
     ASSERT_EQ(dense.width(), 2 * plain.width());
     ASSERT_EQ(dense.height(), 2 * plain.height());
     gdi::Surface halved(plain.width(), plain.height());

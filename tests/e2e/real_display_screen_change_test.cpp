@@ -139,8 +139,18 @@ TEST_P(ScreenChangeUnderTheLock, TheWindowCoversTheNewScreenAndTheGrabsHold)
 
     ASSERT_TRUE(Xrandr(change.xrandr));
     ASSERT_EQ(RootSize(x_.get()), std::make_pair(change.width, change.height)) << "xrandr did not change the screen";
-    // Without waiting for anything of its own (a hole, a key): every pixel
-    // beyond the saver's picture turns black.
+    // Without waiting for anything of its own (a hole, a key): the window
+    // takes the new screen's size, and every pixel beyond the saver's
+    // picture turns black.
+    auto windowSize = [&] {
+        XWindowAttributes attributes{};
+        XGetWindowAttributes(x_.get(), *saver, &attributes);
+        return std::make_pair(attributes.width, attributes.height);
+    };
+    const std::pair<int, int> size = WaitFor(windowSize, [&](std::pair<int, int> now) {
+        return now == std::make_pair(change.width, change.height);
+    });
+    EXPECT_EQ(size, std::make_pair(change.width, change.height)) << "the window did not take the new screen's size";
     const gdi::Rect whole{0, 0, change.width, change.height};
     std::string error;
     long uncovered = WaitFor(
@@ -151,9 +161,6 @@ TEST_P(ScreenChangeUnderTheLock, TheWindowCoversTheNewScreenAndTheGrabsHold)
         [](long left) { return left <= 0; });
     ASSERT_GE(uncovered, 0) << error;
     EXPECT_EQ(uncovered, 0) << "the desktop shows beyond the saver's picture";
-    XWindowAttributes attributes{};
-    ASSERT_TRUE(XGetWindowAttributes(x_.get(), *saver, &attributes));
-    EXPECT_EQ(std::make_pair(attributes.width, attributes.height), std::make_pair(change.width, change.height));
 
     // Wherever the pointer is, in the old part of the screen or the new, no other grab is granted.
     for (auto [x, y] : {std::pair{10, 10}, std::pair{change.width - 5, change.height - 5},
