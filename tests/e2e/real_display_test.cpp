@@ -26,7 +26,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <initializer_list>
 #include <sstream>
+#include <vector>
 
 namespace {
 
@@ -323,6 +325,53 @@ INSTANTIATE_TEST_SUITE_P(Keys, RealDisplayKey,
                                          "Menu", "F13", "eacute", "udiaeresis", "a"),
                          [](const testing::TestParamInfo<const char*>& info) { return std::string(info.param); });
 
+// Keys of their own for characters that the test server's keymap lacks,
+// on spare key codes, for one test; the codes are spare again afterwards.
+// Without them xdotool maps a code in for each such character and takes it
+// away at once, and a program under load reads the key after the mapping
+// has gone.
+class SpareKeys {
+public:
+    SpareKeys(Display* x, std::initializer_list<const char*> keysyms) : x_(x)
+    {
+        int first = 0;
+        int last = 0;
+        XDisplayKeycodes(x_, &first, &last);
+        int perCode = 0;
+        KeySym* map = XGetKeyboardMapping(x_, static_cast<KeyCode>(first), last - first + 1, &perCode);
+        auto name = keysyms.begin();
+        for (int code = last; map && code >= first && name != keysyms.end(); --code) {
+            const KeySym* symbols = map + (code - first) * perCode;
+            if (std::any_of(symbols, symbols + perCode, [](KeySym symbol) { return symbol != NoSymbol; }))
+                continue;
+            KeySym both[2] = {XStringToKeysym(*name), XStringToKeysym(*name)};
+            XChangeKeyboardMapping(x_, code, 2, both, 1);
+            codes_.push_back(code);
+            ++name;
+        }
+        if (map)
+            XFree(map);
+        XSync(x_, False);
+        given_ = name == keysyms.end();
+    }
+    ~SpareKeys()
+    {
+        KeySym none[2] = {NoSymbol, NoSymbol};
+        for (int code : codes_)
+            XChangeKeyboardMapping(x_, code, 2, none, 1);
+        XSync(x_, False);
+    }
+    SpareKeys(const SpareKeys&) = delete;
+    SpareKeys& operator=(const SpareKeys&) = delete;
+
+    bool given() const { return given_; }
+
+private:
+    Display* x_;
+    std::vector<int> codes_;
+    bool given_ = false;
+};
+
 TEST_F(RealDisplayProgram, APasswordWithAnAccentSetInTheDialogUnlocksAtTheRealPrompt)
 {
     // Set in the configuration dialog (headless, typed as the Windows character set): protection on,
@@ -332,6 +381,8 @@ TEST_F(RealDisplayProgram, APasswordWithAnAccentSetInTheDialogUnlocksAtTheRealPr
                                         "500 text caf\xC3\xA9\n600 key Return\n700 item 1\n");
     ASSERT_EQ(set.exitCode, 1) << set.errors;
     ASSERT_NE(set.ini.find("PWProtected=1"), std::string::npos) << set.ini;
+    SpareKeys keys(x_.get(), {"eacute", "Cyrillic_ZHE"});
+    ASSERT_TRUE(keys.given()) << "the keymap has no spare key codes";
     program_.env("POCKMARK_DISPLAY", "sdl");
     int pid = program_.start("/s", "");
     ASSERT_TRUE(cursorBecomes(false));
