@@ -27,7 +27,7 @@ test=("${run[@]}" git libgtest-dev libgmock-dev libbenchmark-dev libxfixes-dev l
       xvfb xdotool x11-apps x11-utils x11-xserver-utils xserver-xephyr openbox
       xscreensaver xscreensaver-data desktop-file-utils man-db mandoc appstream
       clang-14 libclang-rt-14-dev
-      sway swaybg grim wtype weston strace)
+      sway swaybg grim wtype weston strace stress)
 # To measure on a real display beside xscreensaver's hacks (scripts/measure-display.sh).
 measure=("${run[@]}" libxdamage-dev xvfb xscreensaver xscreensaver-data xscreensaver-data-extra sway wtype)
 mode=test

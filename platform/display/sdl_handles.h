@@ -44,7 +44,13 @@ struct SdlDestroy {
     }
 };
 
-using SdlWindowPtr = std::unique_ptr<SDL_Window, SdlDestroy<SDL_DestroyWindow>>;
+// Destroys a window; on X11 it first notes the window as going (see
+// NoteX11WindowGoing in x11_connection.h).
+struct SdlWindowDestroy {
+    void operator()(SDL_Window* window) const;
+};
+
+using SdlWindowPtr = std::unique_ptr<SDL_Window, SdlWindowDestroy>;
 
 // SDL's last error as one line.
 inline std::string SdlError()

@@ -2,10 +2,14 @@
 
 #include "x11_connection.h"
 
-#include <X11/Xlibint.h>
-
+#include <algorithm>
+#include <array>
 #include <atomic>
 #include <cstdio>
+
+// After the standard headers: Xlibint.h defines min and max as macros.
+#include <X11/Xlibint.h>
+#include <X11/Xproto.h>
 
 namespace display {
 
@@ -17,6 +21,16 @@ std::atomic<bool> g_inForce{false};
 std::atomic<bool> g_told{false};
 std::atomic<unsigned long> g_watched{0};
 std::atomic<void (*)()> g_gone{nullptr};
+// The program's own windows destroyed last; a few are enough, as SDL wakes
+// its loop through the window it waits on.
+std::array<std::atomic<unsigned long>, 8> g_going{};
+std::atomic<unsigned> g_nextGoing{0};
+
+bool Going(unsigned long window)
+{
+    return window != 0 && std::any_of(g_going.begin(), g_going.end(),
+                                      [window](const std::atomic<unsigned long>& gone) { return gone == window; });
+}
 
 // One line, for the first error let pass: a flood of them says nothing more.
 void TellOnce(Display* display, const XErrorEvent& error)
@@ -76,6 +90,8 @@ int X11Refused(Display* display, XErrorEvent* error)
 {
     if (X11ErrorTrap::Take(display))
         return 0;
+    if (error->error_code == BadWindow && error->request_code == X_SendEvent && Going(error->resourceid))
+        return 0;
     bool gone = error->error_code == BadWindow || error->error_code == BadDrawable;
     if (gone && error->resourceid != 0 && error->resourceid == g_watched.load())
         if (void (*lost)() = g_gone.load())
@@ -85,6 +101,8 @@ int X11Refused(Display* display, XErrorEvent* error)
 }
 
 void SetX11RefusedInForce(bool on) { g_inForce.store(on); }
+
+void NoteX11WindowGoing(unsigned long window) { g_going[g_nextGoing++ % g_going.size()] = window; }
 
 void WatchX11Window(unsigned long window, void (*gone)())
 {

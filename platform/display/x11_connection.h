@@ -60,4 +60,10 @@ void SendX11Requests(Display* display);
 // away, and what that calls; 0 and null for none.
 void WatchX11Window(unsigned long window, void (*gone)());
 
+// Notes a window of the program's own that it is about to destroy. SDL
+// wakes its waiting loop with an event sent to a window, on a second
+// connection of its own: one sent as the window goes is refused with
+// BadWindow, and that refusal is SDL's business, not worth telling.
+void NoteX11WindowGoing(unsigned long window);
+
 }  // namespace display

@@ -2,6 +2,8 @@
 
 #include "x11_sdl_window.h"
 
+#include "sdl_handles.h"
+
 #include <SDL_syswm.h>
 
 #if defined(POCKMARK_HAVE_X11) && defined(SDL_VIDEO_DRIVER_X11)
@@ -46,6 +48,14 @@ bool TakeX11Focus(SDL_Window* window)
     return !trap.failed();
 }
 
+void SdlWindowDestroy::operator()(SDL_Window* window) const
+{
+    // SDL's wake-up for it may still be on its way on SDL's other connection.
+    if (unsigned long id = X11WindowId(window))
+        NoteX11WindowGoing(id);
+    SDL_DestroyWindow(window);
+}
+
 void HideX11Pointer(SDL_Window* window)
 {
     Display* x = nullptr;
@@ -78,6 +88,8 @@ bool TakeX11Focus(SDL_Window* window)
 }
 
 void HideX11Pointer(SDL_Window*) {}
+
+void SdlWindowDestroy::operator()(SDL_Window* window) const { SDL_DestroyWindow(window); }
 
 }  // namespace display
 

@@ -8,6 +8,7 @@
 #include "display/x11_shm_image.h"
 
 #include "display_fixtures.h"
+#include "support/wait.h"
 #include "support/x_intruder.h"
 #include "support/x_private_server.h"
 #include "support/x_server.h"
@@ -24,13 +25,11 @@
 
 #include <algorithm>
 #include <cctype>
-#include <chrono>
 #include <cstdlib>
 #include <functional>
 #include <memory>
 #include <optional>
 #include <string>
-#include <thread>
 #include <vector>
 
 namespace display_test {
@@ -73,17 +72,12 @@ protected:
         return grabbed ? std::move(*grabbed) : gdi::Surface();
     }
 
-    // What read() gives once it is expected, or what it gives after a few seconds.
+    // What read() gives once it is expected, or what it gives at the wait's deadline.
     static gdi::Surface Showing(const gdi::Surface& expected, const std::function<gdi::Surface()>& read)
     {
-        gdi::Surface shown = read();
-        for (int i = 0; i < 100 && !(shown == expected); ++i) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(20));
-            shown = read();
-        }
-        return shown;
+        return WaitFor(read, [&](const gdi::Surface& shown) { return shown == expected; });
     }
-    // The screen once it shows expected, or as it is after a few seconds.
+    // The screen once it shows expected, or as it is at the wait's deadline.
     gdi::Surface screenShowing(const gdi::Surface& expected)
     {
         return Showing(expected, [this] { return screenNow(); });

@@ -84,6 +84,35 @@ TEST_F(X11Errors, OutsideTrapsAnErrorIsSaidOnceAndIgnored)
         testing::ExitedWithCode(0), std::string(kSaidOnce) + "$");
 }
 
+// SDL wakes its loop with an event sent, on a second connection, to the
+// window it waits on: sent as the program destroys that window, it is
+// refused, and that is no news. Other refusals are still said.
+TEST_F(X11Errors, AnEventSentToAWindowOfItsOwnThatIsGoingIsNotSaid)
+{
+    GTEST_FLAG_SET(death_test_style, "fast");
+    EXPECT_EXIT(
+        {
+            Display* x = XOpenDisplay(nullptr);
+            Display* waking = XOpenDisplay(nullptr);
+            display::X11ErrorHandler handler;
+            ::Window own = XCreateSimpleWindow(x, DefaultRootWindow(x), 0, 0, 1, 1, 0, 0, 0);
+            display::NoteX11WindowGoing(own);
+            XDestroyWindow(x, own);
+            XSync(x, False);
+            XEvent wake{};
+            wake.xclient.type = ClientMessage;
+            wake.xclient.window = own;
+            wake.xclient.format = 8;
+            XSendEvent(waking, own, False, NoEventMask, &wake);
+            XSync(waking, False);
+            Refused(x, MissingWindow(x));
+            std::_Exit(0);
+        },
+        testing::ExitedWithCode(0),
+        "^pockmark: the X server refused a request \\(BadWindow[^\n]* in X_MapWindow, [^\n]*\\); "
+        "ignored, as any more will be\n$");
+}
+
 TEST_F(X11Errors, OnlyTheWatchedWindowGoneIsTheLossOfTheDisplay)
 {
     GTEST_FLAG_SET(death_test_style, "fast");

@@ -13,6 +13,7 @@
 #include "display/x11_desktop_grab.h"
 #include "support/program.h"
 #include "support/x_intruder.h"
+#include "support/wait.h"
 #include "support/x_server.h"
 
 #include <X11/Xatom.h>
@@ -24,7 +25,6 @@
 #include <chrono>
 #include <cstdlib>
 #include <functional>
-#include <thread>
 
 namespace {
 
@@ -66,17 +66,6 @@ private:
 bool OnPath(const char* program)
 {
     return std::system(("command -v " + std::string(program) + " >/dev/null").c_str()) == 0;
-}
-
-// Waits up to timeout for what to hold.
-bool Eventually(const std::function<bool()>& what, std::chrono::milliseconds timeout = 5s)
-{
-    for (auto until = std::chrono::steady_clock::now() + timeout; std::chrono::steady_clock::now() < until;) {
-        if (what())
-            return true;
-        std::this_thread::sleep_for(50ms);
-    }
-    return what();
 }
 
 // The mapped window with that title, anywhere under the root (a window
@@ -161,6 +150,17 @@ bool StackedAbove(Display* x, ::Window a, ::Window b)
     return indexA > indexB && indexB >= 0;
 }
 
+// Whether another client could grab the pointer now (the grab is let go at once).
+bool PointerFree(Display* x)
+{
+    bool free = XGrabPointer(x, DefaultRootWindow(x), False, ButtonPressMask, GrabModeAsync, GrabModeAsync, None,
+                             None, CurrentTime) == GrabSuccess;
+    if (free)
+        XUngrabPointer(x, CurrentTime);
+    XSync(x, False);
+    return free;
+}
+
 // Whether the keyboard focus is in the window.
 bool Focused(Display* x, ::Window window)
 {
@@ -199,6 +199,23 @@ std::string Difference(const gdi::Surface& a, const gdi::Surface& b)
             if (a.pixel(x, y) != b.pixel(x, y))
                 return "pixel " + std::to_string(x) + "," + std::to_string(y);
     return "";
+}
+
+// What area of the screen shows once it is expected (the window there is
+// drawn whole), or what it shows at the wait's deadline.
+gdi::Surface Showing(const gdi::Rect& area, const gdi::Surface& expected)
+{
+    return WaitFor([&] { return Grab(area); }, [&](const gdi::Surface& now) { return now == expected; });
+}
+
+// Each pixel of picture as a 2 x 2 block.
+gdi::Surface Doubled(const gdi::Surface& picture)
+{
+    gdi::Surface doubled(2 * picture.width(), 2 * picture.height());
+    for (int y = 0; y < doubled.height(); ++y)
+        for (int x = 0; x < doubled.width(); ++x)
+            doubled.row(y)[x] = picture.pixel(x / 2, y / 2);
+    return doubled;
 }
 
 // A control's centre in its dialog's window, from the dialog template's units
@@ -241,7 +258,7 @@ protected:
         XDeleteProperty(x_.get(), DefaultRootWindow(x_.get()), check);
         XSync(x_.get(), False);
         windowManager_ = std::make_unique<Beside>(std::vector<std::string>{"openbox"});
-        ASSERT_TRUE(Eventually([&] {
+        ASSERT_TRUE(WaitUntil([&] {
             Atom type = 0;
             int format = 0;
             unsigned long items = 0;
@@ -254,24 +271,35 @@ protected:
             return items == 1;
         })) << "openbox did not start";
         // It names itself before it takes windows in: it is ready once a window of the test's own is shown through it.
-        ASSERT_TRUE(Eventually([&] {
+        ASSERT_TRUE(WaitUntil([&] {
             ::Window probe = XCreateSimpleWindow(x_.get(), DefaultRootWindow(x_.get()), 0, 0, 10, 10, 0, 0, 0);
             XMapWindow(x_.get(), probe);
-            bool managed = Eventually([&] { return TopOf(x_.get(), probe) != probe; }, 1s);
+            bool managed = WaitUntil([&] { return TopOf(x_.get(), probe) != probe; }, 1s);
             XDestroyWindow(x_.get(), probe);
             XSync(x_.get(), False);
             return managed;
         })) << "openbox does not take windows in";
     }
 
-    ::Window awaitWindow(const std::string& title)
+    // The window with that title once it is drawn: its picture is the
+    // same twice running and, for a window of the platform's, holds an
+    // active caption. 0 at the wait's deadline.
+    ::Window awaitWindow(const std::string& title, bool ofThePlatform = true)
     {
         std::optional<::Window> window;
-        EXPECT_TRUE(Eventually([&] { return (window = WindowNamed(x_.get(), title)).has_value(); }, 15s))
+        EXPECT_TRUE(WaitUntil([&] { return (window = WindowNamed(x_.get(), title)).has_value(); }))
             << "no window \"" << title << "\" showed";
-        // Drawn once its caption shows.
-        std::this_thread::sleep_for(300ms);
-        return window.value_or(0);
+        if (!window)
+            return 0;
+        gdi::Surface before;
+        EXPECT_TRUE(WaitUntil([&] {
+            gdi::Rect place = PlaceOf(x_.get(), *window);
+            gdi::Surface now = Grab(place);
+            bool drawn = now == before && (!ofThePlatform || ShowsActiveCaption(now, Crop(desktop_, place)));
+            before = std::move(now);
+            return drawn;
+        })) << "the window \"" << title << "\" was not drawn";
+        return *window;
     }
 
     void keys(const std::string& names)
@@ -286,7 +314,6 @@ protected:
         std::string command = "xdotool mousemove " + std::to_string(place.left + at.first) + " " +
                               std::to_string(place.top + at.second) + " click 1";
         ASSERT_EQ(std::system(command.c_str()), 0);
-        std::this_thread::sleep_for(200ms);
     }
 
     gdi::Surface desktop_;
@@ -301,7 +328,7 @@ TEST_F(RealDesktop, TheDialogIsAWindowOfItsOwnBesideOtherProgramsAndMoves)
     if (IsSkipped() || HasFatalFailure())
         return;
     Beside clock({"xclock", "-geometry", "160x160+" + std::to_string(width_ - 200) + "+20", "-update", "1"});
-    ::Window xclock = awaitWindow("xclock");
+    ::Window xclock = awaitWindow("xclock", false);
     ASSERT_NE(xclock, 0u);
 
     // What the platform draws, headless on a screen of the same size.
@@ -315,25 +342,32 @@ TEST_F(RealDesktop, TheDialogIsAWindowOfItsOwnBesideOtherProgramsAndMoves)
     gdi::Rect place = PlaceOf(x_.get(), dialog);
     EXPECT_LT(place.width(), width_ / 3) << "a window of the dialog's size, not the screen's";
     EXPECT_LT(place.height(), height_ / 2);
-    EXPECT_EQ(Difference(Grab(place), Crop(*drawn.shot("dialog"), place)), "")
+    const gdi::Surface expected = Crop(*drawn.shot("dialog"), place);
+    EXPECT_EQ(Difference(Showing(place, expected), expected), "")
         << "the window does not hold the dialog as the platform draws it";
 
     // The clock beside it goes on.
     gdi::Rect clockPlace = PlaceOf(x_.get(), xclock);
     gdi::Surface before = Grab(clockPlace);
-    EXPECT_TRUE(Eventually([&] { return !Difference(before, Grab(clockPlace)).empty(); }, 3s))
+    EXPECT_TRUE(WaitUntil([&] { return !Difference(before, Grab(clockPlace)).empty(); }))
         << "the clock beside the dialog stopped";
 
     // Moved by another client through the window manager, it answers clicks where it now is.
     ASSERT_EQ(std::system(("xdotool windowmove " + std::to_string(dialog) + " 300 200").c_str()), 0);
-    ASSERT_TRUE(Eventually([&] { return PlaceOf(x_.get(), dialog).left == 300; })) << "the window did not move";
-    std::this_thread::sleep_for(300ms);
-    // A drag on its caption moves it too, and the clicks after it count.
-    ASSERT_EQ(std::system("xdotool mousemove 400 210 mousedown 1 mousemove 430 230 sleep 0.3 mousemove 460 250 "
-                          "sleep 0.3 mouseup 1"),
-              0);
-    ASSERT_TRUE(Eventually([&] { return PlaceOf(x_.get(), dialog).left > 300; })) << "the drag did not move it";
-    std::this_thread::sleep_for(300ms);
+    ASSERT_TRUE(WaitUntil([&] { return PlaceOf(x_.get(), dialog).left == 300; })) << "the window did not move";
+    // A drag on its caption moves it too, and the clicks after it count. The
+    // window manager takes the drag over some time after the press: the
+    // pointer goes on moving until the window follows it.
+    ASSERT_EQ(std::system("xdotool mousemove 400 210 mousedown 1 mousemove 430 230"), 0);
+    int step = 0;
+    ASSERT_TRUE(WaitUntil([&] {
+        EXPECT_EQ(std::system(("xdotool mousemove " + std::to_string(460 + step % 2) + " 250").c_str()), 0);
+        ++step;
+        return PlaceOf(x_.get(), dialog).left > 300;
+    })) << "the drag did not move it";
+    ASSERT_EQ(std::system("xdotool mouseup 1"), 0);
+    // The clicks go to the dialog once the window manager has let the pointer go.
+    ASSERT_TRUE(WaitUntil([&] { return PointerFree(x_.get()); })) << "the window manager kept the pointer";
     click(dialog, ItemCentre(15, 73, 25, 10));   // "On"
     click(dialog, ItemCentre(30, 104, 58, 10));  // "Enable Sound"
     click(dialog, ItemCentre(9, 125, 40, 14));   // OK
@@ -352,37 +386,37 @@ TEST_F(RealDesktop, EachDialogIsAWindowAboveTheOneBeforeAndTheFocusComesBack)
     int pid = program_.start("/c", "");
     ::Window configure = awaitWindow("Configure Pockmarks");
     ASSERT_NE(configure, 0u);
-    EXPECT_TRUE(Eventually([&] { return Focused(x_.get(), configure); })) << "the dialog has no keyboard focus";
+    EXPECT_TRUE(WaitUntil([&] { return Focused(x_.get(), configure); })) << "the dialog has no keyboard focus";
 
     keys("Tab Tab Tab space");  // "Set Password..."
     ::Window change = awaitWindow("Change Password");
     ASSERT_NE(change, 0u);
     EXPECT_TRUE(StackedAbove(x_.get(), change, configure));
-    EXPECT_TRUE(Eventually([&] { return Focused(x_.get(), change); }));
+    EXPECT_TRUE(WaitUntil([&] { return Focused(x_.get(), change); }));
 
     // A click on the disabled configuration dialog, below its dialog, brings
     // that dialog forward, with the focus.
     ASSERT_LT(PlaceOf(x_.get(), change).bottom, PlaceOf(x_.get(), configure).top + 250);
     click(configure, {20, 250});
-    EXPECT_TRUE(Eventually([&] { return Focused(x_.get(), change) && StackedAbove(x_.get(), change, configure); }))
+    EXPECT_TRUE(WaitUntil([&] { return Focused(x_.get(), change) && StackedAbove(x_.get(), change, configure); }))
         << "the change-password dialog did not stay in front";
 
     keys("alt+h");
     ::Window help = awaitWindow("Help - control.hlp");
     ASSERT_NE(help, 0u);
     EXPECT_TRUE(StackedAbove(x_.get(), help, change));
-    EXPECT_TRUE(Eventually([&] { return Focused(x_.get(), help); }));
+    EXPECT_TRUE(WaitUntil([&] { return Focused(x_.get(), help); }));
     // The window manager's close ends the help window; the focus is back in the dialog.
     SendDeleteWindow(x_.get(), help);
     XSync(x_.get(), False);
-    EXPECT_TRUE(Eventually([&] { return !WindowNamed(x_.get(), "Help - control.hlp"); }));
-    EXPECT_TRUE(Eventually([&] { return Focused(x_.get(), change); }));
+    EXPECT_TRUE(WaitUntil([&] { return !WindowNamed(x_.get(), "Help - control.hlp"); }));
+    EXPECT_TRUE(WaitUntil([&] { return Focused(x_.get(), change); }));
 
     // Into New Password, the new password twice and Return; then the focus is
     // on "Set Password..." again.
     keys("alt+n p q Tab p q Return");
-    EXPECT_TRUE(Eventually([&] { return !WindowNamed(x_.get(), "Change Password"); }));
-    EXPECT_TRUE(Eventually([&] { return Focused(x_.get(), configure); }));
+    EXPECT_TRUE(WaitUntil([&] { return !WindowNamed(x_.get(), "Change Password"); }));
+    EXPECT_TRUE(WaitUntil([&] { return Focused(x_.get(), configure); }));
     keys("Escape");
     ASSERT_EQ(program_.wait(pid, 10000), std::optional<int>(1)) << "the configuration dialog did not end";
     std::string ini = program_.readFile("windows/control.ini");
@@ -400,7 +434,7 @@ TEST_F(RealDesktop, MoveOnTheSystemMenuMovesTheDialogWithTheArrowKeys)
     gdi::Rect before = PlaceOf(x_.get(), dialog);
     click(dialog, {11, 11});  // the system-menu box
     keys("m Right Right Down Return");
-    EXPECT_TRUE(Eventually([&] {
+    EXPECT_TRUE(WaitUntil([&] {
         gdi::Rect now = PlaceOf(x_.get(), dialog);
         return now.left > before.left && now.top > before.top;
     })) << "the dialog did not move";
@@ -433,17 +467,23 @@ private:
 
 TEST_F(RealDesktop, AtTwiceTheDensityEveryPixelIsATwoByTwoBlock)
 {
-    auto shown = [&](std::optional<std::string> dpi) {
+    // What the platform draws, headless on a screen of the same size.
+    Program headless;
+    ProgramRun drawn = headless.screen(width_, height_).run("/c", "100 shot dialog\n200 key Escape\n");
+    ASSERT_EQ(drawn.exitCode, 1) << drawn.errors;
+    // The dialog's window once it shows what is expected of it where it stands, or as it is at the deadline.
+    auto shown = [&](std::optional<std::string> dpi, const std::function<gdi::Surface(const gdi::Rect&)>& expected) {
         std::unique_ptr<XftDpi> setting = dpi ? std::make_unique<XftDpi>(x_.get(), *dpi) : nullptr;
         int pid = program_.start("/c", "");
         ::Window dialog = awaitWindow("Configure Pockmarks");
-        gdi::Surface picture = dialog ? Grab(PlaceOf(x_.get(), dialog)) : gdi::Surface(1, 1);
+        gdi::Rect place = PlaceOf(x_.get(), dialog);
+        gdi::Surface picture = dialog ? Showing(place, expected(place)) : gdi::Surface(1, 1);
         keys("Escape");
         EXPECT_EQ(program_.wait(pid, 10000), std::optional<int>(1));
         return picture;
     };
-    gdi::Surface plain = shown(std::nullopt);
-    gdi::Surface dense = shown("192");
+    gdi::Surface plain = shown(std::nullopt, [&](const gdi::Rect& place) { return Crop(*drawn.shot("dialog"), place); });
+    gdi::Surface dense = shown("192", [&](const gdi::Rect&) { return Doubled(plain); });
     ASSERT_EQ(dense.width(), 2 * plain.width());
     ASSERT_EQ(dense.height(), 2 * plain.height());
     gdi::Surface halved(plain.width(), plain.height());

@@ -6,6 +6,7 @@
 
 #include "password/password.h"
 #include "support/program.h"
+#include "support/wait.h"
 #include "trace_calls.h"
 
 #if defined(POCKMARK_HAVE_X11)
@@ -21,7 +22,6 @@
 #include <chrono>
 #include <filesystem>
 #include <string>
-#include <thread>
 #include <vector>
 
 namespace {
@@ -31,17 +31,11 @@ bool MadeTheSaverWindow(const std::vector<TimedCall>& calls)
     return !CallsNamed(calls, "CreateWindowEx", ArgIs(1, "\"WindowsScreenSaverClass\"")).empty();
 }
 
-// True once the run's trace holds text, false after ten seconds.
+// True once the run's trace holds text; false at the wait's deadline.
 bool TraceShows(const Program& program, int run, const std::string& text)
 {
     const std::string name = "run" + std::to_string(run) + "/trace.txt";
-    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (program.readFile(name).find(text) == std::string::npos) {
-        if (std::chrono::steady_clock::now() > giveUp)
-            return false;
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
-    return true;
+    return WaitUntil([&] { return program.readFile(name).find(text) != std::string::npos; });
 }
 
 // A named pipe where a headless copy writes a screenshot: the copy waits in
@@ -145,18 +139,12 @@ TEST_F(OnOneDisplay, ASaverStartsAndLocksWhileTheConfigurationDialogIsOpen)
     NormalizePassword(stored);
     program_.ini(std::string("[ScreenSaver.Pockmark]\nPWProtected=1\n[ScreenSaver]\nPassword=") + stored + "\n");
     const int dialog = program_.start("/c", "");
-    std::optional<::Window> shown;
-    for (int i = 0; i < 200 && !(shown = WindowOfProcess(x_.get(), dialog)); ++i)
-        std::this_thread::sleep_for(std::chrono::milliseconds(25));
-    ASSERT_TRUE(shown) << "the configuration dialog did not show";
+    ASSERT_TRUE(ShownWindowOfProcess(x_.get(), dialog)) << "the configuration dialog did not show";
 
     const int saver = program_.start("/s", "");
     ASSERT_TRUE(TraceShows(program_, 2, "\"WindowsScreenSaverClass\""));
     // Locked: the saver holds the keyboard and the pointer, and goes on.
-    bool held = false;
-    for (int i = 0; i < 200 && !(held = BothGrabsHeldElsewhere(x_.get())); ++i)
-        std::this_thread::sleep_for(std::chrono::milliseconds(25));
-    EXPECT_TRUE(held) << "the saver does not hold the input";
+    EXPECT_TRUE(GrabbedElsewhere(x_.get())) << "the saver does not hold the input";
     EXPECT_TRUE(program_.runs(saver)) << "the saver ended with a dialog open";
     // The dialog runs beside it.
     EXPECT_TRUE(program_.runs(dialog)) << "the dialog ended";

@@ -14,11 +14,11 @@
 #include "display/x11_desktop_grab.h"
 #include "password/password.h"
 #include "support/program.h"
+#include "support/wait.h"
+#include "support/x_intruder.h"
 #include "support/x_server.h"
 
-#include <chrono>
 #include <cstdlib>
-#include <thread>
 
 namespace {
 
@@ -45,20 +45,14 @@ protected:
         program_.onRealDisplay();
     }
 
-    // True once an active caption (navy) shows where the desktop has none.
+    // True once an active caption (navy) shows where the desktop has none; false at the wait's deadline.
     bool dialogShows()
     {
-        for (int i = 0; i < 100; ++i) {
+        return WaitUntil([this] {
             std::string error;
             std::optional<gdi::Surface> now = display::GrabX11Desktop(gdi::Rect{0, 0, width_, height_}, error);
-            if (now)
-                for (int y = 0; y < height_; y += 2)
-                    for (int x = 0; x < width_; x += 8)
-                        if (now->pixel(x, y) == gdi::MakePixel(0, 0, 128) && desktop_.pixel(x, y) != now->pixel(x, y))
-                            return true;
-            std::this_thread::sleep_for(std::chrono::milliseconds(50));
-        }
-        return false;
+            return now && ShowsActiveCaption(*now, desktop_);
+        });
     }
 
     gdi::Surface desktop_;
@@ -107,11 +101,15 @@ TEST_F(RealDisplayDialogs, CtrlEscInThePromptKeepsWhatWasTyped)
 {
     program_.ini("[ScreenSaver.Pockmark]\nPWProtected=1\n[ScreenSaver]\nPassword=" + StoredForm("secret") + "\n");
     int pid = program_.start("/s", "");
-    std::this_thread::sleep_for(std::chrono::milliseconds(1000));
+    ASSERT_TRUE(ShownWindowOfProcess(x_.get(), pid)) << "the saver's window did not show";
+    ASSERT_TRUE(GrabbedElsewhere(x_.get())) << "the saver did not take the input";
+    // Two moves, the second once the saver has read where the pointer is (the first report only records it).
     for (int step : {10, 30}) {
+        if (step == 30) {
+            ASSERT_TRUE(program_.traceShows("GetCursorPos(")) << "the saver never read where the pointer is";
+        }
         XWarpPointer(x_.get(), None, DefaultRootWindow(x_.get()), 0, 0, 0, 0, width_ / 2 + step, height_ / 2 + step);
         XSync(x_.get(), False);
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
     }
     ASSERT_TRUE(dialogShows());
     ASSERT_EQ(std::system("xdotool type --delay 30 secret && xdotool key ctrl+Escape Return"), 0);

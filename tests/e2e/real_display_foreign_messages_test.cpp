@@ -12,18 +12,19 @@
 #include "display/x11_desktop_grab.h"
 #include "password/password.h"
 #include "support/program.h"
+#include "support/wait.h"
 #include "support/x_intruder.h"
 #include "support/x_messages.h"
 #include "support/x_server.h"
 
 
 #include <algorithm>
-#include <chrono>
 #include <cstdlib>
 #include <cstring>
-#include <thread>
 
 namespace {
+
+using namespace std::chrono_literals;
 
 struct MessageCase {
     const char* name;
@@ -74,19 +75,18 @@ protected:
 
 
     // True once the password prompt's active caption, navy, crosses the
-    // middle of the screen (the desktop has none there); false after five seconds.
+    // middle of the screen (the desktop has none there); false at the wait's deadline.
     bool promptShows()
     {
         gdi::Rect column{width_ / 2, height_ / 3, width_ / 2 + 1, 2 * height_ / 3};
-        for (int i = 0; i < 100; ++i) {
+        return WaitUntil([&] {
             std::string error;
             std::optional<gdi::Surface> now = display::GrabX11Desktop(column, error);
             for (int y = 0; now && y < now->height(); ++y)
                 if (now->pixel(0, y) == gdi::MakePixel(0, 0, 128))
                     return true;
-            std::this_thread::sleep_for(std::chrono::milliseconds(50));
-        }
-        return false;
+            return false;
+        });
     }
 
     Program program_;
@@ -96,12 +96,10 @@ TEST_P(ForeignMessages, ChangeNothingAndOnlyThePasswordEndsTheSaver)
 {
     const MessageCase& c = GetParam();
     int pid = program_.start("/s", "");
-    std::optional<::Window> saver;
-    for (int i = 0; i < 100 && !(saver = WindowOfProcess(x_.get(), pid)); ++i)
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    std::optional<::Window> saver = ShownWindowOfProcess(x_.get(), pid);
     ASSERT_TRUE(saver.has_value()) << "the saver's window did not show";
     std::string fault;
-    ASSERT_TRUE(LockedWithin(x_.get(), *saver, 5000, fault)) << "before: " << fault;
+    ASSERT_TRUE(LockedWithin(x_.get(), *saver, kWaitDeadline, fault)) << "before: " << fault;
     EXPECT_EQ(program_.readFile("run1/stderr.txt"), "") << "before the messages";
 
     XConnection sender(XOpenDisplay(nullptr));
@@ -111,11 +109,11 @@ TEST_P(ForeignMessages, ChangeNothingAndOnlyThePasswordEndsTheSaver)
         SendForeignMessage(sender.get(), *saver, c.message, missing);
     // The first answered ping follows the messages through the saver's
     // events; by the second, the replies they brought have been read too.
-    ASSERT_TRUE(PingAnswered(sender.get(), *saver, 5000)) << "the saver stopped answering";
-    ASSERT_TRUE(PingAnswered(sender.get(), *saver, 5000)) << "the saver stopped answering";
+    ASSERT_TRUE(PingAnswered(sender.get(), *saver, kWaitDeadline.count())) << "the saver stopped answering";
+    ASSERT_TRUE(PingAnswered(sender.get(), *saver, kWaitDeadline.count())) << "the saver stopped answering";
 
     ASSERT_TRUE(program_.runs(pid)) << "the saver ended: " << program_.readFile("run1/stderr.txt");
-    EXPECT_TRUE(LockedWithin(x_.get(), *saver, 0, fault)) << "after the messages: " << fault;
+    EXPECT_TRUE(LockedWithin(x_.get(), *saver, 0ms, fault)) << "after the messages: " << fault;
     std::string told = program_.readFile("run1/stderr.txt");
     if (c.refused) {
         EXPECT_EQ(LinesIn(told), 1u) << told;
@@ -138,7 +136,7 @@ TEST_P(ForeignMessages, ChangeNothingAndOnlyThePasswordEndsTheSaver)
     // Protection still holds: a key asks for the password, and only the password ends the saver.
     ASSERT_EQ(std::system("xdotool key space"), 0);
     ASSERT_TRUE(promptShows());
-    EXPECT_TRUE(LockedWithin(x_.get(), *saver, 0, fault)) << "with the prompt up: " << fault;
+    EXPECT_TRUE(LockedWithin(x_.get(), *saver, 0ms, fault)) << "with the prompt up: " << fault;
     ASSERT_EQ(std::system("xdotool type --delay 30 secret && xdotool key Return"), 0);
     EXPECT_EQ(program_.wait(pid, 10000), std::optional<int>(0));
     EXPECT_EQ(program_.readFile("run1/stderr.txt"), told) << "more was said after the messages";

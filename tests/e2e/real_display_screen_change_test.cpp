@@ -10,19 +10,16 @@
 #include "config_session.h"
 #include "display/x11_desktop_grab.h"
 #include "support/program.h"
+#include "support/wait.h"
 #include "support/x_intruder.h"
 #include "support/x_private_server.h"
 #include "support/x_server.h"
 
 #include <X11/keysym.h>
 
-#include <chrono>
 #include <cstdlib>
-#include <thread>
 
 namespace {
-
-using std::chrono::milliseconds;
 
 // The server's largest screen; the saver starts on a smaller one.
 constexpr int kLargestWidth = 1920;
@@ -106,10 +103,11 @@ protected:
     }
 
     // Whether this client's passive grab of F5 fires when F5 is pressed.
+    // xdotool syncs with the server as it closes: once it has ended, the
+    // grab's key events, if any, wait behind this client's sync.
     bool shortcutFires()
     {
         EXPECT_EQ(std::system("xdotool key F5"), 0);
-        std::this_thread::sleep_for(milliseconds(200));
         XSync(x_.get(), False);
         XEvent event;
         bool fired = false;
@@ -135,30 +133,34 @@ TEST_P(ScreenChangeUnderTheLock, TheWindowCoversTheNewScreenAndTheGrabsHold)
     program_.ini("[ScreenSaver.Pockmark]\nPWProtected=1\nSound=0\nMax_Bullets=10\n[ScreenSaver]\nPassword=" +
                  StoredForm("secret") + "\n");
     int pid = program_.start("/s", "");
-    std::optional<::Window> saver;
-    for (int i = 0; i < 200 && !(saver = WindowOfProcess(x_.get(), pid)); ++i)
-        std::this_thread::sleep_for(milliseconds(50));
+    std::optional<::Window> saver = ShownWindowOfProcess(x_.get(), pid);
     ASSERT_TRUE(saver.has_value()) << "the saver's window did not show";
-    for (int i = 0; i < 200 && !BothGrabsHeldElsewhere(x_.get()); ++i)
-        std::this_thread::sleep_for(milliseconds(25));
-    ASSERT_TRUE(BothGrabsHeldElsewhere(x_.get())) << "the saver did not take the keyboard and the pointer";
+    ASSERT_TRUE(GrabbedElsewhere(x_.get())) << "the saver did not take the keyboard and the pointer";
 
     ASSERT_TRUE(Xrandr(change.xrandr));
     ASSERT_EQ(RootSize(x_.get()), std::make_pair(change.width, change.height)) << "xrandr did not change the screen";
-    // At once: within a second, every pixel beyond the saver's picture is black.
+    // Without waiting for anything of its own (a hole, a key): the window
+    // takes the new screen's size, and every pixel beyond the saver's
+    // picture turns black.
+    auto windowSize = [&] {
+        XWindowAttributes attributes{};
+        XGetWindowAttributes(x_.get(), *saver, &attributes);
+        return std::make_pair(attributes.width, attributes.height);
+    };
+    const std::pair<int, int> size = WaitFor(windowSize, [&](std::pair<int, int> now) {
+        return now == std::make_pair(change.width, change.height);
+    });
+    EXPECT_EQ(size, std::make_pair(change.width, change.height)) << "the window did not take the new screen's size";
     const gdi::Rect whole{0, 0, change.width, change.height};
-    long uncovered = -1;
-    for (int i = 0; i < 20 && uncovered != 0; ++i) {
-        std::this_thread::sleep_for(milliseconds(50));
-        std::string error;
-        std::optional<gdi::Surface> screen = display::GrabX11Desktop(whole, error);
-        ASSERT_TRUE(screen) << error;
-        uncovered = UncoveredPixels(*screen, picture);
-    }
+    std::string error;
+    long uncovered = WaitFor(
+        [&] {
+            std::optional<gdi::Surface> screen = display::GrabX11Desktop(whole, error);
+            return screen ? UncoveredPixels(*screen, picture) : -1;
+        },
+        [](long left) { return left <= 0; });
+    ASSERT_GE(uncovered, 0) << error;
     EXPECT_EQ(uncovered, 0) << "the desktop shows beyond the saver's picture";
-    XWindowAttributes attributes{};
-    ASSERT_TRUE(XGetWindowAttributes(x_.get(), *saver, &attributes));
-    EXPECT_EQ(std::make_pair(attributes.width, attributes.height), std::make_pair(change.width, change.height));
 
     // Wherever the pointer is, in the old part of the screen or the new, no other grab is granted.
     for (auto [x, y] : {std::pair{10, 10}, std::pair{change.width - 5, change.height - 5},

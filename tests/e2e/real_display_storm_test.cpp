@@ -10,6 +10,7 @@
 #include "display/x11_desktop_grab.h"
 #include "config_session.h"
 #include "support/program.h"
+#include "support/wait.h"
 #include "support/x_intruder.h"
 #include "support/x_private_server.h"
 #include "support/x_server.h"
@@ -19,6 +20,8 @@
 #include <sys/file.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <array>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -85,6 +88,7 @@ double CpuPercentOver(int pid, milliseconds span)
 {
     double before = CpuSeconds(pid);
     auto start = Clock::now();
+    // The span measured: the time itself is what this waits for.
     std::this_thread::sleep_for(span);
     double seconds = std::chrono::duration<double>(Clock::now() - start).count();
     return 100 * (CpuSeconds(pid) - before) / seconds;
@@ -138,12 +142,9 @@ protected:
     {
         auto start = Clock::now();
         EXPECT_EQ(std::system((std::string("xdotool key ") + key).c_str()), 0);
-        while (Clock::now() - start < std::chrono::seconds(5)) {
-            if (promptShows())
-                return static_cast<long>(std::chrono::duration_cast<milliseconds>(Clock::now() - start).count());
-            std::this_thread::sleep_for(milliseconds(5));
-        }
-        return -1;
+        if (!WaitUntil([this] { return promptShows(); }))
+            return -1;
+        return static_cast<long>(std::chrono::duration_cast<milliseconds>(Clock::now() - start).count());
     }
 
     // The prompt's active caption, navy, crosses the middle of the screen
@@ -163,12 +164,7 @@ protected:
 
     bool promptGoes()
     {
-        for (int i = 0; i < 200; ++i) {
-            if (!promptShows())
-                return true;
-            std::this_thread::sleep_for(milliseconds(10));
-        }
-        return false;
+        return WaitUntil([this] { return !promptShows(); });
     }
 
     OneStormAtATime turn_;
@@ -206,14 +202,12 @@ TEST_P(StormedLock, KeysReachThePromptAndTheCostStaysBounded)
                              "[ScreenSaver]\nPassword=") +
                  StoredForm("secret") + "\n");
     int pid = program_.start("/s", "");
-    std::optional<::Window> saver;
-    for (int i = 0; i < 200 && !(saver = WindowOfProcess(x_.get(), pid)); ++i)
-        std::this_thread::sleep_for(milliseconds(50));
+    std::optional<::Window> saver = ShownWindowOfProcess(x_.get(), pid);
     ASSERT_TRUE(saver.has_value()) << "the saver's window did not show";
-    for (int i = 0; i < 200 && !BothGrabsHeldElsewhere(x_.get()); ++i)
-        std::this_thread::sleep_for(milliseconds(25));
-    ASSERT_TRUE(BothGrabsHeldElsewhere(x_.get())) << "the saver did not take the keyboard and the pointer";
-    std::this_thread::sleep_for(milliseconds(500));
+    ASSERT_TRUE(GrabbedElsewhere(x_.get())) << "the saver did not take the keyboard and the pointer";
+    // Its start is over once it has shot its first hole: the idle cost is measured from there.
+    ASSERT_TRUE(WaitUntil([&] { return program_.lastTrace().find(" Ellipse(") != std::string::npos; }))
+        << "the saver shot no hole";
 
     Measured m;
     m.idlePercent = CpuPercentOver(pid, milliseconds(2000));
@@ -221,22 +215,33 @@ TEST_P(StormedLock, KeysReachThePromptAndTheCostStaysBounded)
     {
         const auto stormStart = Clock::now();
         StormProcess traffic(storm, *saver, kStormLength);
+        // Well into the storm, which is what is measured.
         std::this_thread::sleep_for(milliseconds(2000));
-        m.promptDuringMs = promptAfter("space");
+        // The median of three presses, each cancelled with Escape (the saver
+        // goes on), so that one slow moment of a loaded machine's scheduler is
+        // not taken for the lock's answer.
+        std::array<long, 3> tries{};
+        for (long& ms : tries) {
+            ms = promptAfter("space");
+            ASSERT_EQ(std::system("xdotool key Escape"), 0);
+            EXPECT_TRUE(promptGoes()) << "Escape left the prompt up";
+        }
+        std::sort(tries.begin(), tries.end());
+        m.promptDuringMs = tries.front() < 0 ? -1 : tries[1];
         EXPECT_GE(m.promptDuringMs, 0) << "no prompt during the storm";
-        // Escape cancels the prompt; the saver goes on.
-        ASSERT_EQ(std::system("xdotool key Escape"), 0);
-        EXPECT_TRUE(promptGoes()) << "Escape left the prompt up";
+        // The cost is measured over the storm's middle, on a clock of its own.
         std::this_thread::sleep_until(stormStart + milliseconds(4000));
         m.duringPercent = CpuPercentOver(pid, milliseconds(5500));
         m.rounds = traffic.finish();
     }
     const auto stormEnd = Clock::now();
-    // Just after the storm, whatever of it the saver still has to read.
+    // Just after the storm, whatever of it the saver still has to read:
+    // how the prompt fares then is what is measured.
     std::this_thread::sleep_for(milliseconds(200));
     m.promptAfterMs = promptAfter("space");
     ASSERT_EQ(std::system("xdotool key Escape"), 0);
     EXPECT_TRUE(promptGoes()) << "Escape left the prompt up";
+    // The idle cost comes back within a second of the storm: measured from then.
     std::this_thread::sleep_until(stormEnd + milliseconds(1000));
     m.afterPercent = CpuPercentOver(pid, milliseconds(2000));
     m.peakGrowthKb = PeakKb(pid) - peakBefore;

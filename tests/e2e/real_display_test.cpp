@@ -15,6 +15,7 @@
 #include "support/x_intruder.h"
 #include "support/session.h"
 #include "support/x_server.h"
+#include "support/wait.h"
 #include "trace_calls.h"
 #include "x_cursor.h"
 
@@ -25,10 +26,13 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <initializer_list>
 #include <sstream>
-#include <thread>
+#include <vector>
 
 namespace {
+
+using namespace std::chrono_literals;
 
 class RealDisplayProgram : public OnTestServer {
 protected:
@@ -57,22 +61,16 @@ protected:
         return grabbed ? std::move(*grabbed) : gdi::Surface();
     }
 
-    // The screen once it differs from the desktop, or after a few seconds.
-    gdi::Surface screenWithHoles()
-    {
-        gdi::Surface now = screen();
-        for (int i = 0; i < 50 && now == desktop_; ++i) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(100));
-            now = screen();
-        }
-        return now;
-    }
+    // The screen once it differs from the desktop, or at the wait's deadline.
+    gdi::Surface screenWithHoles() { return screenOtherThan(desktop_); }
 
-    // Moves the real pointer by more than 3 pixels: the first report only records.
+    // Moves the real pointer by more than 3 pixels. The first report only
+    // records where the pointer is, and reports that the saver has not yet
+    // read come to it as one: the second move waits until it has read one.
     void moveThePointer()
     {
         pointer(width_ / 2 + 10, height_ / 2 + 10);
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        ASSERT_TRUE(program_.traceShows("GetCursorPos(")) << "the saver never read where the pointer is";
         pointer(width_ / 2 + 30, height_ / 2 + 30);
     }
 
@@ -86,36 +84,21 @@ protected:
         return false;
     }
 
-    // True once the password prompt shows; false after five seconds.
+    // True once the password prompt shows; false at the wait's deadline.
     bool promptShows()
     {
-        for (int i = 0; i < 100; ++i) {
-            if (showsPrompt(screen()))
-                return true;
-            std::this_thread::sleep_for(std::chrono::milliseconds(50));
-        }
-        return false;
+        return WaitUntil([this] { return showsPrompt(screen()); });
     }
 
-    // The screen once it differs from before (the saver shot another hole), or after five seconds.
+    // The screen once it differs from before (the saver shot another hole), or at the wait's deadline.
     gdi::Surface screenOtherThan(const gdi::Surface& before)
     {
-        gdi::Surface now = screen();
-        for (int i = 0; i < 100 && now == before; ++i) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(50));
-            now = screen();
-        }
-        return now;
+        return WaitFor([this] { return screen(); }, [&](const gdi::Surface& now) { return !(now == before); });
     }
 
-    // The saver's window once it shows, or nothing after five seconds.
-    std::optional<::Window> saverWindow(int pid)
-    {
-        std::optional<::Window> saver;
-        for (int i = 0; i < 100 && !(saver = WindowOfProcess(x_.get(), pid)); ++i)
-            std::this_thread::sleep_for(std::chrono::milliseconds(50));
-        return saver;
-    }
+    // After the saver's next hole: by then it has read whatever the window
+    // system told it before, SDL's late answers to focus changes included.
+    void nextHole() { screenOtherThan(screen()); }
 
     // Protection on with that password, and any further settings of the saver's section.
     void storePassword(const char* typed, const std::string& settings = "")
@@ -128,15 +111,10 @@ protected:
     }
 
 
-    // True once the pointer's shape shows, or is hidden, as asked; false after five seconds.
+    // True once the pointer's shape shows, or is hidden, as asked; false at the wait's deadline.
     bool cursorBecomes(bool shown)
     {
-        for (int i = 0; i < 100; ++i) {
-            if (CursorShows(x_.get()) == shown)
-                return true;
-            std::this_thread::sleep_for(std::chrono::milliseconds(50));
-        }
-        return false;
+        return WaitUntil([&] { return CursorShows(x_.get()) == shown; });
     }
 
     POINT pointerNow()
@@ -187,12 +165,9 @@ TEST_F(RealDisplayProgram, WithoutLeaveToGrabShootsAtTheBuiltInDesktopOnly)
     ShowOnRoot(x_.get(), real);
     program_.env("POCKMARK_GRAB", "0");
     int pid = program_.start("/s", "");
-    gdi::Surface shot = screen();
     // Shown once nothing of the real desktop's top row is left.
-    for (int i = 0; i < 50 && shot.pixel(0, 0) == real.pixel(0, 0); ++i) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
-        shot = screen();
-    }
+    gdi::Surface shot = WaitFor([this] { return screen(); },
+                                [&](const gdi::Surface& now) { return now.pixel(0, 0) != real.pixel(0, 0); });
     ASSERT_EQ(shot.width(), width_);
     std::size_t realPixels = 0;
     std::size_t builtIn = 0;
@@ -236,16 +211,14 @@ TEST_F(RealDisplayProgram, AWindowManagersCloseCancelsTheConfigurationDialog)
     const std::string settings = "[ScreenSaver.Pockmark]\nMax_Bullets=7\n";
     program_.ini(settings);
     int pid = program_.start("/c", "");
-    std::optional<::Window> window;
-    for (int i = 0; i < 100 && !(window = WindowOfProcess(x_.get(), pid)); ++i)
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    std::optional<::Window> window = ShownWindowOfProcess(x_.get(), pid);
     ASSERT_TRUE(window.has_value()) << "the program's window did not show";
-    // Once the dialog is drawn, it is the active window.
-    screenWithHoles();
+    // Once its caption is drawn active, the dialog is the active window.
+    ASSERT_TRUE(WaitUntil([this] { return ShowsActiveCaption(screen(), desktop_); })) << "the dialog did not show";
     SendDeleteWindow(x_.get(), *window);
     // As Cancel: the dialog ends, the settings stay, and the display did not go away.
     EXPECT_EQ(program_.wait(pid, 5000), std::optional<int>(1));
-    EXPECT_EQ(program_.readFile("run1/stderr.txt"), "");
+    EXPECT_EQ(program_.readFile("run1/stderr.txt"), "") << "(the dialog's window: 0x" << std::hex << *window << ")";
     EXPECT_EQ(program_.readFile("windows/control.ini"), settings);
 }
 
@@ -273,21 +246,22 @@ TEST_P(LockedScreen, ComesBackAtOnceAndOnlyThePasswordEndsIt)
     // No sounds and no black-out in the few seconds of the test: each holds up the saver a while.
     storePassword("secret", "Sound=0\nMax_Bullets=10\n");
     int pid = program_.start("/s", "");
-    std::optional<::Window> saver = saverWindow(pid);
+    std::optional<::Window> saver = ShownWindowOfProcess(x_.get(), pid);
     ASSERT_TRUE(saver.has_value()) << "the saver's window did not show";
     std::string fault;
-    ASSERT_TRUE(LockedWithin(x_.get(), *saver, 5000, fault)) << "before: " << fault;
-    // The window system's focus changes of the start are over (SDL answers them some time later).
-    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    ASSERT_TRUE(LockedWithin(x_.get(), *saver, kWaitDeadline, fault)) << "before: " << fault;
+    // The window system's focus changes of the start are over.
+    screenWithHoles();
+    nextHole();
 
     XConnection intruder(XOpenDisplay(nullptr));
     ASSERT_TRUE(intruder);
     GetParam().act(intruder.get(), *saver);
     XSync(intruder.get(), False);
-    EXPECT_TRUE(LockedWithin(x_.get(), *saver, 1000, fault)) << "within a second: " << fault;
-    // And it stays so.
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
-    EXPECT_TRUE(LockedWithin(x_.get(), *saver, 0, fault)) << "a moment later: " << fault;
+    EXPECT_TRUE(LockedWithin(x_.get(), *saver, 1s, fault)) << "within a second: " << fault;
+    // And it stays so, after the saver has gone round its loop again.
+    nextHole();
+    EXPECT_TRUE(LockedWithin(x_.get(), *saver, 0ms, fault)) << "a hole later: " << fault;
     ASSERT_TRUE(program_.runs(pid)) << "the saver ended";
 
     // Keys typed at the intruder's own focused window go to the saver's prompt instead.
@@ -299,14 +273,15 @@ TEST_P(LockedScreen, ComesBackAtOnceAndOnlyThePasswordEndsIt)
     XSync(intruder.get(), False);
     moveThePointer();
     ASSERT_TRUE(promptShows());
+    // xdotool syncs with the server as it closes: once it has ended, any
+    // key of its that reached the intruder's window waits behind this sync.
     ASSERT_EQ(std::system("xdotool type --delay 30 wrong"), 0);
-    std::this_thread::sleep_for(std::chrono::milliseconds(200));
     XSync(intruder.get(), False);
     XEvent typed;
     EXPECT_FALSE(XCheckWindowEvent(intruder.get(), own, KeyPressMask | KeyReleaseMask, &typed))
         << "a key reached the intruder's window";
     EXPECT_TRUE(program_.runs(pid)) << "the saver ended without the password";
-    EXPECT_TRUE(LockedWithin(x_.get(), *saver, 0, fault)) << "with the prompt up: " << fault;
+    EXPECT_TRUE(LockedWithin(x_.get(), *saver, 0ms, fault)) << "with the prompt up: " << fault;
     // Only the password ends it, and it ends as a saver does.
     ASSERT_EQ(std::system("xdotool key BackSpace BackSpace BackSpace BackSpace BackSpace && "
                           "xdotool type --delay 30 secret && xdotool key Return"),
@@ -350,6 +325,53 @@ INSTANTIATE_TEST_SUITE_P(Keys, RealDisplayKey,
                                          "Menu", "F13", "eacute", "udiaeresis", "a"),
                          [](const testing::TestParamInfo<const char*>& info) { return std::string(info.param); });
 
+// Keys of their own for characters that the test server's keymap lacks,
+// on spare key codes, for one test; the codes are spare again afterwards.
+// Without them xdotool maps a code in for each such character and takes it
+// away at once, and a program under load reads the key after the mapping
+// has gone.
+class SpareKeys {
+public:
+    SpareKeys(Display* x, std::initializer_list<const char*> keysyms) : x_(x)
+    {
+        int first = 0;
+        int last = 0;
+        XDisplayKeycodes(x_, &first, &last);
+        int perCode = 0;
+        KeySym* map = XGetKeyboardMapping(x_, static_cast<KeyCode>(first), last - first + 1, &perCode);
+        auto name = keysyms.begin();
+        for (int code = last; map && code >= first && name != keysyms.end(); --code) {
+            const KeySym* symbols = map + (code - first) * perCode;
+            if (std::any_of(symbols, symbols + perCode, [](KeySym symbol) { return symbol != NoSymbol; }))
+                continue;
+            KeySym both[2] = {XStringToKeysym(*name), XStringToKeysym(*name)};
+            XChangeKeyboardMapping(x_, code, 2, both, 1);
+            codes_.push_back(code);
+            ++name;
+        }
+        if (map)
+            XFree(map);
+        XSync(x_, False);
+        given_ = name == keysyms.end();
+    }
+    ~SpareKeys()
+    {
+        KeySym none[2] = {NoSymbol, NoSymbol};
+        for (int code : codes_)
+            XChangeKeyboardMapping(x_, code, 2, none, 1);
+        XSync(x_, False);
+    }
+    SpareKeys(const SpareKeys&) = delete;
+    SpareKeys& operator=(const SpareKeys&) = delete;
+
+    bool given() const { return given_; }
+
+private:
+    Display* x_;
+    std::vector<int> codes_;
+    bool given_ = false;
+};
+
 TEST_F(RealDisplayProgram, APasswordWithAnAccentSetInTheDialogUnlocksAtTheRealPrompt)
 {
     // Set in the configuration dialog (headless, typed as the Windows character set): protection on,
@@ -359,6 +381,8 @@ TEST_F(RealDisplayProgram, APasswordWithAnAccentSetInTheDialogUnlocksAtTheRealPr
                                         "500 text caf\xC3\xA9\n600 key Return\n700 item 1\n");
     ASSERT_EQ(set.exitCode, 1) << set.errors;
     ASSERT_NE(set.ini.find("PWProtected=1"), std::string::npos) << set.ini;
+    SpareKeys keys(x_.get(), {"eacute", "Cyrillic_ZHE"});
+    ASSERT_TRUE(keys.given()) << "the keymap has no spare key codes";
     program_.env("POCKMARK_DISPLAY", "sdl");
     int pid = program_.start("/s", "");
     ASSERT_TRUE(cursorBecomes(false));
@@ -482,7 +506,7 @@ TEST_F(RealDisplayProgram, InputThatAnotherClientSendsIsIgnoredWhileLocked)
 {
     storePassword("secret", "Sound=0\nMax_Bullets=10\n");
     int pid = program_.start("/s", "");
-    std::optional<::Window> saver = saverWindow(pid);
+    std::optional<::Window> saver = ShownWindowOfProcess(x_.get(), pid);
     ASSERT_TRUE(saver.has_value()) << "the saver's window did not show";
     ASSERT_TRUE(cursorBecomes(false));
     gdi::Surface before = screen();
@@ -513,7 +537,8 @@ TEST_F(RealDisplayProgram, ThePointerIsHiddenFromTheStartAndOneJumpEndsTheSaver)
     int pid = program_.start("/s", "");
     // No motion at all: the window appearing under the pointer hides it.
     EXPECT_TRUE(cursorBecomes(false));
-    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+    screenWithHoles();
+    nextHole();
     EXPECT_FALSE(CursorShows(x_.get())) << "the pointer showed again over the holes";
     // One jump of the real pointer by 141 pixels ends the saver.
     pointer(width_ / 2 + 100, height_ / 2 + 41);
@@ -581,11 +606,8 @@ TEST_F(RealDisplayProgram, WithSoundTenHolesTakeTheLengthOfTheirSounds)
     program_.ini("[ScreenSaver.Pockmark]\nSound=1\nMax_Bullets=10\n").env("POCKMARK_PACE", "0");
     int pid = program_.start("/s", "");
     // After the tenth hole the cycle blacks the screen out, with PatBlt.
-    std::string trace;
-    for (int i = 0; i < 250 && FirstCall(trace, "PatBlt") < 0; ++i) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
-        trace = program_.readFile("run1/trace.txt");
-    }
+    std::string trace = WaitFor([this] { return program_.lastTrace(); },
+                                [](const std::string& now) { return FirstCall(now, "PatBlt") >= 0; }, 60s);
     program_.wait(pid, 0);
     long firstSound = FirstCall(trace, "sndPlaySound");
     long blackOut = FirstCall(trace, "PatBlt");
@@ -647,17 +669,24 @@ std::vector<gdi::Surface> PicturesOfHoles(const gdi::Surface& desktop, const std
 TEST_F(RealDisplayProgram, EveryFrameShowsAHoleWholeOrNotAtAll)
 {
     int pid = program_.start("/s", "");
-    // The settled frames while three holes are shot: a sample taken twice
+    // The settled frames until the third hole is shot: a sample taken twice
     // alike, so that one caught while a frame is being sent is left out.
     std::vector<gdi::Surface> frames;
     gdi::Surface previous = screen();
-    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(3600);
-    while (std::chrono::steady_clock::now() < until) {
+    auto threeHoles = [this] {
+        std::string trace = program_.lastTrace();
+        std::size_t ellipses = 0;
+        for (std::size_t at = trace.find(" Ellipse("); at != std::string::npos; at = trace.find(" Ellipse(", at + 1))
+            ++ellipses;
+        return ellipses >= 3;
+    };
+    WaitUntil([&] {
         gdi::Surface now = screen();
         if (now == previous && (frames.empty() || !(frames.back() == now)))
             frames.push_back(now);
         previous = std::move(now);
-    }
+        return threeHoles();
+    });
     moveThePointer();
     ASSERT_EQ(program_.wait(pid, 10000), std::optional<int>(0));
 

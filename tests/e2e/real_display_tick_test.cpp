@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include "support/program.h"
+#include "support/wait.h"
 #include "support/x_server.h"
 
 #include <unistd.h>
@@ -18,12 +19,10 @@
 #include <regex>
 #include <sstream>
 #include <string>
-#include <thread>
 #include <vector>
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
 
 constexpr char kStrace[] = "/usr/bin/strace";
 // The first uploads are the whole screen and the saver settling in.
@@ -128,10 +127,27 @@ protected:
         return program_.start("-f -s 1000000 -o " + log + " " + POCKMARK_BINARY + " /s", "");
     }
 
-    void movePointer(int by)
+    // The trace once it holds count uploads (each hole is a second apart), or as it is at the deadline.
+    Trace uploadsOf(const std::string& log, std::size_t count)
     {
-        XWarpPointer(x_.get(), None, DefaultRootWindow(x_.get()), 0, 0, 0, 0, width_ / 2 + by, height_ / 2 + by);
-        XSync(x_.get(), False);
+        return WaitFor([&] { return ReadTrace(log, upload_); },
+                       [count](const Trace& trace) { return trace.uploads.size() >= count; });
+    }
+
+    // The pointer's first report only records where it is, and moves that
+    // come before the saver reads one reach it as one: it moves on until the
+    // saver ends, whose exit code this is.
+    std::optional<int> moveUntilItEnds(int pid)
+    {
+        std::optional<int> code;
+        int by = 0;
+        WaitUntil([&] {
+            by += 10;
+            XWarpPointer(x_.get(), None, DefaultRootWindow(x_.get()), 0, 0, 0, 0, width_ / 2 + by, height_ / 2 + by);
+            XSync(x_.get(), False);
+            return (code = ExitWithin(pid, std::chrono::milliseconds(50))).has_value();
+        });
+        return code;
     }
 
     Program program_;
@@ -143,19 +159,10 @@ TEST_F(HoleTick, AHoleCostsItsWakeUpItsUploadAndItsReport)
     const std::string log = program_.folder() + "/strace.txt";
     int pid = startTraced(log);
     // Each hole is a second apart: the uploads are waited for as they come.
-    Trace trace;
-    for (auto until = Clock::now() + std::chrono::seconds(30);
-         trace.uploads.size() < kSettling + kTicksLooked + 1 && Clock::now() < until;) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
-        trace = ReadTrace(log, upload_);
-    }
+    const Trace trace = uploadsOf(log, kSettling + kTicksLooked + 1);
     ASSERT_GE(trace.uploads.size(), kSettling + kTicksLooked + 1)
         << "the saver uploaded " << trace.uploads.size() << " frames: " << program_.readFile("run1/stderr.txt");
-    // The pointer's first report only records where it is: then it moves.
-    movePointer(10);
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    movePointer(30);
-    EXPECT_EQ(program_.wait(pid, 10000), std::optional<int>(0));
+    EXPECT_EQ(moveUntilItEnds(pid), std::optional<int>(0));
 
     // Nothing goes out on another connection (the wake-up of a wait on a second one, say).
     const std::string connection = FdOf(trace.calls[trace.uploads.front()]);
@@ -188,17 +195,10 @@ TEST_F(HoleTick, TheFirstFramesReportIsWaitedForWithoutSpinning)
 {
     const std::string log = program_.folder() + "/strace.txt";
     int pid = startTraced(log);
-    Trace trace;
-    for (auto until = Clock::now() + std::chrono::seconds(30); trace.uploads.size() < 2 && Clock::now() < until;) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
-        trace = ReadTrace(log, upload_);
-    }
+    const Trace trace = uploadsOf(log, 2);
     ASSERT_GE(trace.uploads.size(), 2u) << "the saver uploaded " << trace.uploads.size() << " frames: "
                                         << program_.readFile("run1/stderr.txt");
-    movePointer(10);
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    movePointer(30);
-    EXPECT_EQ(program_.wait(pid, 10000), std::optional<int>(0));
+    EXPECT_EQ(moveUntilItEnds(pid), std::optional<int>(0));
 
     int polls = 0;
     std::string seen;

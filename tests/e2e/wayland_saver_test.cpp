@@ -8,6 +8,7 @@
 #include "password/scramble.h"
 #include "support/program.h"
 #include "support/sway_session.h"
+#include "support/wait.h"
 
 #include <gtest/gtest.h>
 
@@ -20,12 +21,10 @@
 #include <regex>
 #include <set>
 #include <sstream>
-#include <thread>
 
 namespace {
 
 namespace fs = std::filesystem;
-using Clock = std::chrono::steady_clock;
 
 constexpr gdi::Pixel kBackground = gdi::MakePixel(0x33, 0x66, 0x99);
 constexpr gdi::Pixel kBlack = 0;
@@ -113,17 +112,12 @@ protected:
                                                                                           "detect_leaks=0");
     }
 
-    // Polls the output's screenshot until it passes, for at most timeout; the last one taken.
-    std::optional<gdi::Surface> shotUntil(const std::string& output, const std::function<bool(const gdi::Surface&)>& passes,
-                                          std::chrono::milliseconds timeout = std::chrono::seconds(15))
+    // Polls the output's screenshot until it passes; the one that passed, or nothing at the wait's deadline.
+    std::optional<gdi::Surface> shotUntil(const std::string& output, const std::function<bool(const gdi::Surface&)>& passes)
     {
-        auto giveUp = Clock::now() + timeout;
         std::optional<gdi::Surface> shot;
-        do {
-            shot = session_->screenshot(output);
-            if (shot && passes(*shot))
-                return shot;
-        } while (Clock::now() < giveUp);
+        if (WaitUntil([&] { return (shot = session_->screenshot(output)) && passes(*shot); }))
+            return shot;
         return std::nullopt;
     }
 
@@ -153,7 +147,7 @@ protected:
     }
 
     // True once a dialog's active caption (navy) shows, or shows no more, in
-    // the middle of the first output, as asked; false after five seconds.
+    // the middle of the first output, as asked; false at the wait's deadline.
     bool captionShows(bool shows = true)
     {
         auto navy = [](const gdi::Surface& shot) {
@@ -162,8 +156,7 @@ protected:
                     return true;
             return false;
         };
-        return shotUntil("", [&](const gdi::Surface& shot) { return navy(shot) == shows; }, std::chrono::seconds(5))
-            .has_value();
+        return shotUntil("", [&](const gdi::Surface& shot) { return navy(shot) == shows; }).has_value();
     }
 
     std::unique_ptr<SwaySession> session_;
@@ -281,13 +274,11 @@ TEST_F(WaylandSaver, AnOutputAddedWhileItRunsIsCovered)
     int pid = startSaver();
     ASSERT_EQ(session_->run({"swaymsg", "create_output"}), 0);
     std::vector<std::string> outputs;
-    for (auto giveUp = Clock::now() + std::chrono::seconds(5); outputs.size() < 2 && Clock::now() < giveUp;)
-        outputs = session_->outputs();
+    WaitUntil([&] { return (outputs = session_->outputs()).size() >= 2; });
     ASSERT_EQ(outputs.size(), 2u);
     // The new output lies beyond the screen the saver started with: it is covered in black.
     std::optional<gdi::Surface> covered = shotUntil(
-        outputs.back(), [](const gdi::Surface& shot) { return Count(shot).black == std::size_t(shot.width()) * shot.height(); },
-        std::chrono::seconds(5));
+        outputs.back(), [](const gdi::Surface& shot) { return Count(shot).black == std::size_t(shot.width()) * shot.height(); });
     EXPECT_TRUE(covered) << outputs.back() << " still shows the desktop";
     ASSERT_TRUE(Running(pid));
     ASSERT_EQ(type({"-k", "Escape"}), 0);
@@ -308,16 +299,15 @@ TEST_F(WaylandSaver, AnOutputThatGoesAwayIsLetGo)
     ASSERT_EQ(outputs.size(), 2u);
     int pid = program_.start("/s", "");
     auto holes = [&](const std::string& output) {
-        for (auto giveUp = Clock::now() + std::chrono::seconds(15); Clock::now() < giveUp;)
-            if (std::optional<gdi::Surface> shot = nested.screenshot(output); shot && Count(*shot).black >= 112)
-                return true;
-        return false;
+        return WaitUntil([&] {
+            std::optional<gdi::Surface> shot = nested.screenshot(output);
+            return shot && Count(*shot).black >= 112;
+        });
     };
     ASSERT_TRUE(holes("")) << "no hole showed";
     // The second output's window closes: the output goes while the saver runs.
     ASSERT_EQ(session_->run({"swaymsg", "[title=\"wlroots - " + outputs[1] + "\"] kill"}), 0);
-    for (auto giveUp = Clock::now() + std::chrono::seconds(5); outputs.size() > 1 && Clock::now() < giveUp;)
-        outputs = nested.outputs();
+    WaitUntil([&] { return (outputs = nested.outputs()).size() <= 1; });
     ASSERT_EQ(outputs.size(), 1u);
     // The output left still shows the saver, which still ends at a key, and says nothing.
     EXPECT_TRUE(holes(outputs[0])) << outputs[0] << " no longer shows the saver";
@@ -364,9 +354,7 @@ TEST_F(WaylandSaver, ProtectedItHoldsTheSeatUntilTheRightPassword)
     ASSERT_FALSE(HasFatalFailure());
     // Without the saver, the binding runs.
     ASSERT_EQ(type({"-M", "logo", "-k", "Return", "-m", "logo"}), 0);
-    for (auto giveUp = Clock::now() + std::chrono::seconds(5); !fs::exists(bound) && Clock::now() < giveUp;)
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    ASSERT_TRUE(fs::exists(bound)) << "the test's binding does not run even without the saver";
+    ASSERT_TRUE(WaitUntil([&] { return fs::exists(bound); })) << "the test's binding does not run even without the saver";
     fs::remove(bound);
 
     storePassword("secret");
@@ -446,13 +434,12 @@ TEST_F(WaylandSaver, ConfigurationOpensWindowsOfTheirOwnAndTheFocusComesBack)
     ASSERT_TRUE(input.send("move " + std::to_string(captionX) + " " + std::to_string(captionY)));
     ASSERT_TRUE(input.send("press left"));
     int dragged = 0;
-    for (auto giveUp = Clock::now() + std::chrono::seconds(10); Clock::now() < giveUp;) {
-        ASSERT_TRUE(input.send("move 10 0"));
+    WaitUntil([&] {
+        EXPECT_TRUE(input.send("move 10 0"));
         dragged += 10;
         std::optional<gdi::Surface> now = session_->screenshot();
-        if (now && NavyLeft(*now) > NavyLeft(*configure))
-            break;
-    }
+        return now && NavyLeft(*now) > NavyLeft(*configure);
+    });
     ASSERT_TRUE(input.send("release left"));
     ASSERT_TRUE(input.send("move -5000 -5000"));
     std::optional<gdi::Surface> moved = shotUntil(
@@ -461,8 +448,7 @@ TEST_F(WaylandSaver, ConfigurationOpensWindowsOfTheirOwnAndTheFocusComesBack)
             gdi::Rect now = Drawn(shot, *desktop);
             return now.left > dialog.left && now.left <= dialog.left + dragged &&
                    now == dialog.translated(now.left - dialog.left, 0);
-        },
-        std::chrono::seconds(5));
+        });
     EXPECT_TRUE(moved) << "the drag on the caption did not move the window to the right, whole";
 
     // "Set Password...": its dialog opens above, lower down and active; the first one is active no more.

@@ -2,6 +2,7 @@
 // directory of its own, the saver runs with them, and copies started together
 // (one per monitor) never meet.
 #include "support/program.h"
+#include "support/wait.h"
 
 #include <gtest/gtest.h>
 
@@ -16,7 +17,6 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
-#include <thread>
 #include <vector>
 
 namespace {
@@ -197,12 +197,10 @@ TEST(XscreensaverHackEnd, TerminationReachesTheProgramAndClearsUp)
     int pid = program.start("--root --window-id 0x400001", "");
     // Running once the program, the hack's child, has made the saver's window.
     std::vector<pid_t> children;
-    for (int i = 0; i < 500 && (children.empty() || program.readFile("run1/trace.txt").find("CreateWindowEx(") ==
-                                                           std::string::npos);
-         ++i) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    WaitUntil([&] {
         children = ChildrenOf(pid);
-    }
+        return !children.empty() && program.lastTrace().find("CreateWindowEx(") != std::string::npos;
+    });
     ASSERT_FALSE(children.empty()) << "the program never started";
     ASSERT_NE(program.readFile("run1/trace.txt").find("CreateWindowEx("), std::string::npos)
         << "the program never made its window";

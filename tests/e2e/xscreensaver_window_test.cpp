@@ -14,6 +14,7 @@
 #include "display/png.h"
 #include "display/x11_desktop_grab.h"
 #include "support/program.h"
+#include "support/wait.h"
 #include "support/x_server.h"
 
 #include <X11/Xatom.h>
@@ -30,7 +31,6 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
-#include <thread>
 
 namespace {
 
@@ -127,21 +127,19 @@ protected:
 
     // The screen over area once it looks like picture with holes in it, or
     // after a few seconds.
-    Likeness HolesOn(const gdi::Surface& picture, const gdi::Rect& area, int seconds = 8)
+    Likeness HolesOn(const gdi::Surface& picture, const gdi::Rect& area)
     {
         Likeness seen;
-        for (int i = 0; i < seconds * 10; ++i) {
-            std::string error;
+        std::string error;
+        WaitUntil([&] {
             std::optional<gdi::Surface> shown = display::GrabX11Desktop(area, error);
-            if (!shown) {
-                ADD_FAILURE() << error;
-                return seen;
-            }
+            if (!shown)
+                return true;
+            error.clear();
             seen = Compare(*shown, picture);
-            if (seen.same > 0.9 && seen.newBlack > 20)
-                return seen;
-            std::this_thread::sleep_for(std::chrono::milliseconds(100));
-        }
+            return seen.same > 0.9 && seen.newBlack > 20;
+        });
+        EXPECT_EQ(error, "");
         return seen;
     }
 
@@ -319,12 +317,7 @@ TEST_P(UnderARealDaemon, ShootsAtWhatTheUserAllowsAndEndsCleanly)
     auto command = [&](const std::string& what) {
         return Shell("HOME=" + home + " xscreensaver-command " + what + " >/dev/null 2>&1");
     };
-    bool ready = false;
-    for (int i = 0; i < 100 && !ready; ++i) {
-        ready = command("-version") == 0;
-        if (!ready)
-            std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    }
+    bool ready = WaitUntil([&] { return command("-version") == 0; });
     auto logText = [&] {
         std::ifstream in(log);
         std::stringstream text;
@@ -334,7 +327,7 @@ TEST_P(UnderARealDaemon, ShootsAtWhatTheUserAllowsAndEndsCleanly)
     if (ready) {
         EXPECT_EQ(command("-select 1"), 0);
         const gdi::Rect screen{0, 0, width_, height_};
-        Likeness seen = HolesOn(expected, screen, 15);
+        Likeness seen = HolesOn(expected, screen);
         EXPECT_GT(seen.same, 0.9) << "the saver does not show the picture expected\n" << logText();
         EXPECT_GT(seen.newBlack, 20) << "no holes on the picture\n" << logText();
         if (!c.grab) {
@@ -345,23 +338,14 @@ TEST_P(UnderARealDaemon, ShootsAtWhatTheUserAllowsAndEndsCleanly)
         EXPECT_TRUE(ProgramRunsIn(runtime)) << logText();
 
         EXPECT_EQ(command("-deactivate"), 0);
-        bool ended = false;
-        for (int i = 0; i < 100 && !ended; ++i) {
-            ended = !ProgramRunsIn(runtime);
-            if (!ended)
-                std::this_thread::sleep_for(std::chrono::milliseconds(100));
-        }
-        EXPECT_TRUE(ended) << "the hack or the program outlived the deactivation\n" << logText();
+        EXPECT_TRUE(WaitUntil([&] { return !ProgramRunsIn(runtime); })) << "the hack or the program outlived the deactivation\n" << logText();
         command("-exit");
     } else {
         ADD_FAILURE() << "xscreensaver did not start\n" << logText();
     }
-    int status = 0;
-    for (int i = 0; i < 100 && waitpid(daemon, &status, WNOHANG) == 0; ++i)
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    if (kill(daemon, 0) == 0) {
+    if (!ExitWithin(daemon, kWaitDeadline)) {
         kill(daemon, SIGTERM);
-        waitpid(daemon, &status, 0);
+        waitpid(daemon, nullptr, 0);
     }
     std::string text = logText();
     EXPECT_EQ(text.find("abnormally"), std::string::npos) << text;

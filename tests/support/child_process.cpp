@@ -1,5 +1,7 @@
 #include "child_process.h"
 
+#include "wait.h"
+
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -7,7 +9,6 @@
 
 #include <cstdlib>
 #include <sstream>
-#include <thread>
 
 bool OnPath(const std::string& program)
 {
@@ -42,23 +43,10 @@ pid_t SpawnChild(const std::vector<std::string>& argv, const std::map<std::strin
     _exit(127);
 }
 
-std::optional<int> WaitForChild(pid_t pid, std::chrono::steady_clock::duration timeout)
-{
-    auto giveUp = std::chrono::steady_clock::now() + timeout;
-    int status = 0;
-    for (;;) {
-        if (waitpid(pid, &status, WNOHANG) == pid)
-            return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-        if (std::chrono::steady_clock::now() > giveUp)
-            return std::nullopt;
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-}
-
 void StopChild(pid_t pid)
 {
     kill(pid, SIGTERM);
-    if (!WaitForChild(pid, std::chrono::seconds(5))) {
+    if (!ExitWithin(pid, std::chrono::seconds(5))) {
         kill(pid, SIGKILL);
         waitpid(pid, nullptr, 0);
     }

@@ -19,7 +19,5 @@ bool OnPath(const std::string& program);
 // (/dev/null when empty), as user where given; returns its pid.
 pid_t SpawnChild(const std::vector<std::string>& argv, const std::map<std::string, std::string>& env, int outFd,
                  int inFd = -1, const std::optional<passwd>& user = std::nullopt, const std::string& log = "");
-// Its exit code (128 + the signal when killed) once it ends; nothing when it runs on past timeout.
-std::optional<int> WaitForChild(pid_t pid, std::chrono::steady_clock::duration timeout);
 // Ends it: asked to, then killed when it has not gone within five seconds.
 void StopChild(pid_t pid);

@@ -1,4 +1,5 @@
 #include "program.h"
+#include "wait.h"
 
 #include "display/desktop.h"
 #include "display/png.h"
@@ -155,17 +156,21 @@ bool Program::runs(int pid)
 
 std::optional<int> Program::wait(int pid, int timeoutMs)
 {
-    for (int waited = 0; waited < timeoutMs; waited += 10) {
-        int status = 0;
-        if (waitpid(pid, &status, WNOHANG) == pid) {
-            std::erase(running_, pid);
-            return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-        }
-        usleep(10000);
+    std::optional<int> code = ExitWithin(pid, std::chrono::milliseconds(timeoutMs));
+    if (code) {
+        std::erase(running_, pid);
+        return code;
     }
     kill(-pid, SIGKILL);
     wait(pid);
     return std::nullopt;
+}
+
+std::string Program::lastTrace() const { return readFile("run" + std::to_string(runs_) + "/trace.txt"); }
+
+bool Program::traceShows(const std::string& text) const
+{
+    return WaitUntil([&] { return lastTrace().find(text) != std::string::npos; });
 }
 
 ProgramRun Program::run(const std::string& commandLine, const std::string& script)

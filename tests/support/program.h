@@ -54,6 +54,10 @@ public:
 
     const std::string& folder() const { return folder_; }
     std::string readFile(const std::string& name) const;
+    // The relay trace of the copy started last, so far.
+    std::string lastTrace() const;
+    // True once that trace holds text; false at the wait's deadline.
+    bool traceShows(const std::string& text) const;
 
 private:
     std::string folder_;

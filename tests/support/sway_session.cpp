@@ -2,6 +2,7 @@
 
 #include "child_process.h"
 #include "display/png.h"
+#include "wait.h"
 
 #ifndef POCKMARK_TEST_INPUT
 #define POCKMARK_TEST_INPUT "pockmark-test-input"
@@ -20,12 +21,11 @@
 #include <fstream>
 #include <regex>
 #include <sstream>
-#include <thread>
 
 namespace {
 
 namespace fs = std::filesystem;
-using Clock = std::chrono::steady_clock;
+using namespace std::chrono_literals;
 
 // The ordinary user that runs sway for a test run as root.
 constexpr char kUser[] = "pockmark-sway";
@@ -106,26 +106,25 @@ SwaySession::SwaySession(int outputs, gdi::Pixel background, const std::string& 
         env["WAYLAND_DISPLAY"] = host->environment()["WAYLAND_DISPLAY"];
     }
     sway_ = SpawnChild({"sway", "-c", folder_ + "/config"}, env, -1, -1, user, folder_ + "/sway.log");
-    auto giveUp = Clock::now() + kStartTimeout;
-    while (!showsBackground(background)) {
-        if (WaitForChild(sway_, std::chrono::milliseconds(0)) || Clock::now() > giveUp) {
-            std::ifstream log(folder_ + "/sway.log");
-            std::stringstream text;
-            text << log.rdbuf();
-            failure_ = "sway did not come up with its background:\n" + text.str();
-            return;
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    bool ended = false;
+    if (!WaitUntil([&] { return showsBackground(background) || (ended = ExitWithin(sway_, 0ms).has_value()); },
+                   kStartTimeout) ||
+        ended) {
+        std::ifstream log(folder_ + "/sway.log");
+        std::stringstream text;
+        text << log.rdbuf();
+        failure_ = "sway did not come up with its background:\n" + text.str();
+        return;
     }
     keyboard_ = SpawnChild({"wtype", "-s", "3600000"}, environment(), -1);
     std::string inputs;
-    while (inputs.find("\"keyboard\"") == std::string::npos) {
-        if (Clock::now() > giveUp) {
-            failure_ = "the seat got no keyboard";
-            return;
-        }
-        run({"swaymsg", "-t", "get_inputs", "-r"}, &inputs);
-    }
+    if (!WaitUntil(
+            [&] {
+                run({"swaymsg", "-t", "get_inputs", "-r"}, &inputs);
+                return inputs.find("\"keyboard\"") != std::string::npos;
+            },
+            kStartTimeout))
+        failure_ = "the seat got no keyboard";
 }
 
 SwaySession::~SwaySession()
@@ -160,7 +159,7 @@ int SwaySession::run(const std::vector<std::string>& command, std::string* outpu
     pid_t pid = SpawnChild(command, environment(), out, -1, std::nullopt, folder_ + "/command.log");
     if (out >= 0)
         close(out);
-    std::optional<int> code = WaitForChild(pid, kCommandTimeout);
+    std::optional<int> code = ExitWithin(pid, kCommandTimeout);
     if (!code) {
         StopChild(pid);
         code = -1;
@@ -227,7 +226,7 @@ TestInput::~TestInput()
 {
     if (to_ >= 0)
         close(to_);
-    if (pid_ > 0 && !WaitForChild(pid_, std::chrono::seconds(5)))
+    if (pid_ > 0 && !ExitWithin(pid_, std::chrono::seconds(5)))
         StopChild(pid_);
     if (from_ >= 0)
         close(from_);

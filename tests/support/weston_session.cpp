@@ -1,6 +1,7 @@
 #include "weston_session.h"
 
 #include "child_process.h"
+#include "wait.h"
 #include "display/png.h"
 #include "sway_session.h"
 
@@ -11,12 +12,10 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
-#include <thread>
 
 namespace {
 
 namespace fs = std::filesystem;
-using Clock = std::chrono::steady_clock;
 
 constexpr char kSocket[] = "wayland-pockmark-weston";
 constexpr std::chrono::seconds kStartTimeout{15};
@@ -79,17 +78,16 @@ WestonSession::WestonSession()
     weston_ = SpawnChild({"weston", "--backend=headless-backend.so", "--use-pixman", "--width=1280", "--height=720",
                           std::string("--socket=") + kSocket, "--no-config", "--debug", "--idle-time=0"},
                          env, -1, -1, user, folder_ + "/weston.log");
-    auto giveUp = Clock::now() + kStartTimeout;
-    for (;;) {
+    bool ended = false;
+    auto up = [&] {
         if (fs::exists(runtime_ + "/" + kSocket))
             if (std::optional<gdi::Surface> shot = screenshot(); shot && ShowsDesktop(*shot))
-                return;
-        if (WaitForChild(weston_, std::chrono::milliseconds(0)) || Clock::now() > giveUp) {
-            failure_ = "weston did not come up with its desktop:\n" + Slurp(folder_ + "/weston.log");
-            return;
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    }
+                return true;
+        ended = ExitWithin(weston_, std::chrono::milliseconds(0)).has_value();
+        return ended;
+    };
+    if (!WaitUntil(up, kStartTimeout) || ended)
+        failure_ = "weston did not come up with its desktop:\n" + Slurp(folder_ + "/weston.log");
 }
 
 WestonSession::~WestonSession()
@@ -115,7 +113,7 @@ std::optional<gdi::Surface> WestonSession::screenshot() const
     fs::create_directories(shots);
     std::map<std::string, std::string> env = environment();
     pid_t pid = SpawnChild({"sh", "-c", "cd \"$0\" && exec weston-screenshooter", shots}, env, -1);
-    std::optional<int> code = WaitForChild(pid, std::chrono::seconds(10));
+    std::optional<int> code = ExitWithin(pid, std::chrono::seconds(10));
     if (!code)
         StopChild(pid);
     if (code != std::optional<int>(0))

@@ -1,4 +1,5 @@
 #include "x_intruder.h"
+#include "wait.h"
 
 #if defined(POCKMARK_HAVE_X11)
 
@@ -7,7 +8,6 @@
 
 #include <chrono>
 #include <memory>
-#include <thread>
 
 namespace {
 
@@ -124,17 +124,25 @@ bool BothGrabsHeldElsewhere(Display* x)
     return keyboard == AlreadyGrabbed && pointer == AlreadyGrabbed;
 }
 
-bool LockedWithin(Display* x, ::Window window, int timeoutMs, std::string& fault)
+bool LockedWithin(Display* x, ::Window window, std::chrono::milliseconds within, std::string& fault)
 {
-    auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
-    for (;;) {
-        fault = CoverageFault(x, window);
-        if (fault.empty() && !BothGrabsHeldElsewhere(x))
-            fault = "the keyboard or the pointer is free to grab";
-        if (fault.empty() || std::chrono::steady_clock::now() > until)
+    return WaitUntil(
+        [&] {
+            fault = CoverageFault(x, window);
+            if (fault.empty() && !BothGrabsHeldElsewhere(x))
+                fault = "the keyboard or the pointer is free to grab";
             return fault.empty();
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
+        },
+        within);
 }
+
+std::optional<::Window> ShownWindowOfProcess(Display* x, long pid)
+{
+    std::optional<::Window> window;
+    WaitUntil([&] { return (window = WindowOfProcess(x, pid)).has_value(); });
+    return window;
+}
+
+bool GrabbedElsewhere(Display* x) { return WaitUntil([&] { return BothGrabsHeldElsewhere(x); }); }
 
 #endif

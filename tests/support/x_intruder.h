@@ -7,11 +7,15 @@
 
 #include <X11/Xlib.h>
 
+#include <chrono>
 #include <optional>
 #include <string>
 
 // The mapped top-level window of process pid (its _NET_WM_PID), if any.
 std::optional<::Window> WindowOfProcess(Display* x, long pid);
+
+// The same once that window shows; nothing at the wait's deadline.
+std::optional<::Window> ShownWindowOfProcess(Display* x, long pid);
 
 // What a window manager's close sends: WM_PROTOCOLS with WM_DELETE_WINDOW.
 void SendDeleteWindow(Display* x, ::Window window);
@@ -28,8 +32,11 @@ std::string CoverageFault(Display* x, ::Window window);
 // is let go at once.
 bool BothGrabsHeldElsewhere(Display* x);
 
-// Whether, within timeoutMs, window covers the screen on top and this
+// True once someone else holds both grabs; false at the wait's deadline.
+bool GrabbedElsewhere(Display* x);
+
+// Whether, within that time, window covers the screen on top and this
 // client's grabs are both refused; otherwise fault says what is wrong.
-bool LockedWithin(Display* x, ::Window window, int timeoutMs, std::string& fault);
+bool LockedWithin(Display* x, ::Window window, std::chrono::milliseconds within, std::string& fault);
 
 #endif

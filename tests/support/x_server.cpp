@@ -89,4 +89,16 @@ void ShowOnRoot(Display* x, const gdi::Surface& picture)
     XSync(x, False);
 }
 
+bool ShowsActiveCaption(const gdi::Surface& picture, const gdi::Surface& desktop)
+{
+    if (picture.width() != desktop.width() || picture.height() != desktop.height())
+        return false;
+    // A caption is a band many pixels wide and high: a sparse look finds it.
+    for (int y = 0; y < picture.height(); y += 2)
+        for (int x = 0; x < picture.width(); x += 8)
+            if (picture.pixel(x, y) == gdi::MakePixel(0, 0, 128) && desktop.pixel(x, y) != picture.pixel(x, y))
+                return true;
+    return false;
+}
+
 #endif

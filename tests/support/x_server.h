@@ -61,4 +61,7 @@ Pixmap PixmapOf(Display* x, const gdi::Surface& picture);
 // Makes picture (of the screen's size) the root window's background.
 void ShowOnRoot(Display* x, const gdi::Surface& picture);
 
+// Whether picture shows an active caption (navy) where desktop, of the same size, has none.
+bool ShowsActiveCaption(const gdi::Surface& picture, const gdi::Surface& desktop);
+
 #endif
