@@ -193,12 +193,13 @@ void DrawSegment(Painter& painter, Point from, Point to, Pixel value)
     const Rect& limits = painter.limits();
     const bool xMajor = std::llabs(dx) >= std::llabs(dy);
     // The line is monotonic on both axes, so a piece's first and last pixels span what it changed.
-    auto report = [&painter, xMajor](const Walked& piece) {
+    Painter::LinePieces pieces(painter);
+    auto report = [&pieces, xMajor](const Walked& piece) {
         const Point first = xMajor ? Point{piece.firstMajor, piece.firstMinor} : Point{piece.firstMinor, piece.firstMajor};
         const Point last = xMajor ? Point{piece.lastMajor, piece.lastMinor} : Point{piece.lastMinor, piece.lastMajor};
-        painter.changedApart(Rect{std::min(first.x, last.x), std::min(first.y, last.y), std::max(first.x, last.x) + 1,
-                                  std::max(first.y, last.y) + 1},
-                             piece.count);
+        pieces.add(Rect{std::min(first.x, last.x), std::min(first.y, last.y), std::max(first.x, last.x) + 1,
+                         std::max(first.y, last.y) + 1},
+                   piece.count);
     };
     const int major0 = xMajor ? from.x : from.y;
     const int minor0 = xMajor ? from.y : from.x;
