@@ -49,28 +49,15 @@ struct Start {
     long long increment = 0;
 };
 
-// The steps t of a segment along its major axis, from major0 over dMajor
-// (nonzero) while the minor coordinate moves dMinor (|dMinor| <= |dMajor|),
-// whose major coordinate lies in [low, high) and whose minor one in
-// [minorLow, minorHigh): the others cannot reach the surface, and skipping
-// them changes no pixel. Empty (first >= last) when none does.
-Start Begin(int major0, int minor0, long long dMajor, long long dMinor, int low, int high, int minorLow, int minorHigh)
+// Narrows the steps [first, last) of a walk to those whose minor coordinate
+// lies in [minorLow, minorHigh), and finds where the walk starts.
+Start Narrow(long long first, long long last, int major0, int minor0, long long dMajor, long long dMinor, int minorLow,
+             int minorHigh)
 {
     const long long steps = std::llabs(dMajor);
     const int direction = dMajor > 0 ? 1 : -1;
-    long long first = direction > 0 ? low - major0 : major0 - high + 1;
-    long long last = direction > 0 ? high - major0 : major0 - low + 1;
-    first = std::max(first, 0LL);
-    last = std::min(last, steps);
-
     const long long den = 2 * steps;
     const long long increment = 2 * dMinor;
-    // The minor coordinate moves one way only: with both ends inside its
-    // limits, so is every step, and the walk starts at t = 0 with q = 0.
-    auto within = [&](long long minor) { return minor >= minorLow && minor < minorHigh; };
-    if (first == 0 && last == steps && within(minor0) && within(minor0 + dMinor))
-        return Start{0, steps, 0, steps, major0, den, increment};
-
     // minor(t) = minor0 + ceil((2 dMinor t - steps) / (2 steps)): the exact
     // value minor0 + dMinor t / steps, rounded half toward minus infinity.
     auto minorAt = [&](long long t) { return minor0 + CeilDiv(increment * t - steps, den); };
@@ -87,6 +74,26 @@ Start Begin(int major0, int minor0, long long dMajor, long long dMinor, int low,
     const long long numerator = increment * first - steps;
     const long long q = CeilDiv(numerator, den);
     return Start{first, last, q, q * den - numerator, major0 + direction * static_cast<int>(first), den, increment};
+}
+
+// The steps t of a segment along its major axis, from major0 over dMajor
+// (nonzero) while the minor coordinate moves dMinor (|dMinor| <= |dMajor|),
+// whose major coordinate lies in [low, high) and whose minor one in
+// [minorLow, minorHigh): the others cannot reach the surface, and skipping
+// them changes no pixel. Empty (first >= last) when none does.
+inline Start Begin(int major0, int minor0, long long dMajor, long long dMinor, int low, int high, int minorLow,
+                   int minorHigh)
+{
+    const long long steps = std::llabs(dMajor);
+    const int direction = dMajor > 0 ? 1 : -1;
+    const long long first = std::max(direction > 0 ? low - major0 : major0 - high + 1LL, 0LL);
+    const long long last = std::min(direction > 0 ? high - major0 : major0 - low + 1LL, steps);
+    // The minor coordinate moves one way only: with both ends inside its
+    // limits, so is every step, and the walk starts at t = 0 with q = 0.
+    auto within = [&](long long minor) { return minor >= minorLow && minor < minorHigh; };
+    if (first == 0 && last == steps && within(minor0) && within(minor0 + dMinor))
+        return Start{0, steps, 0, steps, major0, 2 * steps, 2 * dMinor};
+    return Narrow(first, last, major0, minor0, dMajor, dMinor, minorLow, minorHigh);
 }
 
 // Visits the steps of a walk one by one: plot(major, minor) says whether it
