@@ -74,28 +74,54 @@ public:
         damaged_.bottom = std::max(damaged_.bottom, area.bottom);
         drawnPixels_ += pixels;
     }
-    // Like changed, for an area reported to the display apart from the box:
-    // a piece of a line. Pieces one after the other are reported as one
-    // while their box holds at most kDamageSlack times the pixels they set
-    // (where a crack's segments meet).
-    void changedApart(const Rect& area, std::int64_t pixels)
-    {
-        drawnPixels_ += pixels;
-        if (!screen_)
-            return;
-        if (!piece_.empty()) {
-            const Rect joined = piece_.united(area);
-            const std::int64_t together = piecePixels_ + pixels;
-            if (static_cast<std::int64_t>(joined.width()) * joined.height() <= kDamageSlack * together) {
-                piece_ = joined;
-                piecePixels_ = together;
-                return;
-            }
-            screen_->damage(piece_);
+    // What a line sets, reported to the display apart from the box in
+    // pieces. Pieces one after the other are reported as one while their box
+    // holds at most kDamageSlack times the pixels they set (where a crack's
+    // segments meet). The piece not yet reported is held here while the line
+    // is set, where it can stay in registers beside the pixel stores, and
+    // handed back to the painter at the end.
+    class LinePieces {
+    public:
+        explicit LinePieces(Painter& painter)
+            : painter_(painter), screen_(painter.screen_), piece_(painter.piece_), piecePixels_(painter.piecePixels_)
+        {
         }
-        piece_ = area;
-        piecePixels_ = pixels;
-    }
+        ~LinePieces()
+        {
+            painter_.piece_ = piece_;
+            painter_.piecePixels_ = piecePixels_;
+            painter_.drawnPixels_ += drawn_;
+        }
+        LinePieces(const LinePieces&) = delete;
+        LinePieces& operator=(const LinePieces&) = delete;
+
+        // pixels pixels were set within area, the line's next piece.
+        void add(const Rect& area, std::int64_t pixels)
+        {
+            drawn_ += pixels;
+            if (!screen_)
+                return;
+            if (!piece_.empty()) {
+                const Rect joined = piece_.united(area);
+                const std::int64_t together = piecePixels_ + pixels;
+                if (static_cast<std::int64_t>(joined.width()) * joined.height() <= kDamageSlack * together) {
+                    piece_ = joined;
+                    piecePixels_ = together;
+                    return;
+                }
+                screen_->damage(piece_);
+            }
+            piece_ = area;
+            piecePixels_ = pixels;
+        }
+
+    private:
+        Painter& painter_;
+        Screen* const screen_;
+        Rect piece_;
+        std::int64_t piecePixels_;
+        std::int64_t drawn_ = 0;
+    };
     // Whether the clip is one rectangle, so that limits() says it all.
     bool plainClip() const { return plain_; }
     // Columns [left, right) of one row.
