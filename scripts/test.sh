@@ -37,13 +37,17 @@ beside() {
     names+=("$name")
     pids+=($!)
 }
-# The 64-bit and the 32-bit Win32 savers, each where its compiler and Wine are installed.
-win32_installed() {
-    case $1 in
-        x86_64) command -v x86_64-w64-mingw32-g++ >/dev/null && command -v wine >/dev/null ;;
-        i686) command -v i686-w64-mingw32-g++ >/dev/null &&
-            dpkg-query -W -f='${Status}' wine32:i386 2>/dev/null | grep -q "ok installed" ;;
-    esac
+# The 64-bit and the 32-bit Win32 savers, each where its compiler and Wine
+# are installed, one after the other: Wine's scripted input goes astray more
+# often on a machine loaded with both.
+win32_tests() {
+    if command -v x86_64-w64-mingw32-g++ >/dev/null && command -v wine >/dev/null; then
+        nice -n 10 bash scripts/win32-test.sh x86_64
+    fi
+    if command -v i686-w64-mingw32-g++ >/dev/null &&
+        dpkg-query -W -f='${Status}' wine32:i386 2>/dev/null | grep -q "ok installed"; then
+        nice -n 10 bash scripts/win32-test.sh i686
+    fi
 }
 
 # The output of each failed test in a ctest log (GoogleTest's lines from
@@ -82,9 +86,7 @@ built=0
 # The README's builds and Wine once the suite of build/ is done, for the same reason.
 finish 0
 beside readme nice -n 10 bash scripts/check-readme.sh
-for arch in x86_64 i686; do
-    if win32_installed "$arch"; then beside "win32-$arch" nice -n 10 bash scripts/win32-test.sh "$arch"; fi
-done
+beside win32 win32_tests
 if ((built == 0)); then
     beside sanitized-tests bash scripts/xvfb-run-tests.sh ctest --test-dir build-asan --output-on-failure -j "$jobs"
     beside fuzz env FUZZ_JOBS=4 nice -n 10 bash scripts/fuzz.sh "${FUZZ_SECONDS:-10}"

@@ -102,6 +102,14 @@ cleanup() {
 }
 trap cleanup EXIT
 
+# Whether the server started as pid holds display number: its socket is
+# there and its lock names it. Another run that started a server on the same
+# number at the same moment has the display otherwise, and this one goes on.
+owns_display() {
+    [[ -e /tmp/.X11-unix/X$1 ]] && kill -0 "$2" 2>/dev/null &&
+        [[ $(tr -d ' \n' <"/tmp/.X$1-lock" 2>/dev/null) == "$2" ]]
+}
+
 step "a private X server and a scratch Wine prefix"
 width=640
 height=480
@@ -114,7 +122,8 @@ for display in $(seq 140 199); do
         kill -0 "$server" 2>/dev/null || break
         sleep 0.1
     done
-    if [[ -e /tmp/.X11-unix/X$display ]] && kill -0 "$server" 2>/dev/null; then break; fi
+    if owns_display "$display" "$server"; then break; fi
+    kill "$server" 2>/dev/null || true
     server=
 done
 [[ -n "$server" ]] || fail "no display for Xvfb"
@@ -164,17 +173,19 @@ timeout 60 wine "$repo/$win32_build/profile-lines.exe" "$(winepath -w "$work/pro
     fail "a line-end case reads otherwise under Wine"
 
 step "the message-sequence tables on Wine's user32: rows that agree, differences explained, none unexplained"
-tables_status=0
-timeout 120 wine "$repo/$win32_build/message-tables.exe" >"$work/tables.log" 2>&1 || tables_status=$?
 # 3: a scripted key or click went astray (Wine without a window manager may
-# hand the foreground to its desktop for a moment). Said, and tried once more.
-if ((tables_status == 3)); then
-    tr -d '\r' <"$work/tables.log" | tee "$out/tables-astray.txt"
-    echo "the scripted input went astray (see $out/tables-astray.txt); the tables run once more"
+# hand the foreground to its desktop for a moment, and a loaded machine
+# delays what Wine hears from the X server). Said, and tried again, three
+# runs in all; a row that differs fails at once.
+for attempt in 1 2 3; do
     tables_status=0
     timeout 120 wine "$repo/$win32_build/message-tables.exe" >"$work/tables.log" 2>&1 || tables_status=$?
-fi
+    ((tables_status == 3)) || break
+    tr -d '\r' <"$work/tables.log" >"$out/tables-astray-$attempt.txt"
+    echo "the scripted input went astray in run $attempt (see $out/tables-astray-$attempt.txt)"
+done
 tr -d '\r' <"$work/tables.log" | tee "$out/tables-report.txt"
+((tables_status != 3)) || fail "the scripted input went astray in all three runs of the tables (see $out/tables-astray-*.txt)"
 ((tables_status == 0)) || fail "a message-sequence row differs from Wine without a reason (see $out/tables-report.txt)"
 
 step "/s: holes on the desktop, and a key ends it"
@@ -419,7 +430,8 @@ for number in $(seq 200 239); do
         kill -0 "$nested" 2>/dev/null || break
         sleep 0.1
     done
-    if [[ -e /tmp/.X11-unix/X$number ]] && kill -0 "$nested" 2>/dev/null; then break; fi
+    if owns_display "$number" "$nested"; then break; fi
+    kill "$nested" 2>/dev/null || true
     nested=
 done
 [[ -n "$nested" ]] || fail "no display for Xephyr with two monitors"

@@ -76,7 +76,8 @@ Trace ReadTrace(const std::string& path, const std::string& upload)
     Trace trace;
     std::ifstream in(path);
     std::string main;
-    for (std::string line; std::getline(in, line);) {
+    // A last line without its end is still being written: it is left for the next read.
+    for (std::string line; std::getline(in, line) && !in.eof();) {
         std::istringstream words(line);
         std::string pid;
         words >> pid;
@@ -86,7 +87,10 @@ Trace ReadTrace(const std::string& path, const std::string& upload)
         if (pid != main || line.find("resumed>") != std::string::npos || line.find(" +++ ") != std::string::npos ||
             line.find(" --- ") != std::string::npos)
             continue;
-        std::string rest = line.substr(line.find_first_not_of(' ', pid.size()));
+        const std::size_t call = line.find_first_not_of(' ', pid.size());
+        if (call == std::string::npos)
+            continue;
+        std::string rest = line.substr(call);
         if (rest.rfind("writev(", 0) == 0 && rest.find(upload) != std::string::npos)
             trace.uploads.push_back(trace.calls.size());
         trace.calls.push_back(rest);
