@@ -38,15 +38,16 @@ beside() {
     pids+=($!)
 }
 # The 64-bit and the 32-bit Win32 savers, each where its compiler and Wine
-# are installed, one after the other: Wine's scripted input goes astray more
-# often on a machine loaded with both.
+# are installed, one after the other, at the sanitized suite's priority: the
+# tables' scripted input goes astray when Wine is starved of the processor
+# (it hears its windows' focus from the X server late).
 win32_tests() {
     if command -v x86_64-w64-mingw32-g++ >/dev/null && command -v wine >/dev/null; then
-        nice -n 10 bash scripts/win32-test.sh x86_64
+        bash scripts/win32-test.sh x86_64
     fi
     if command -v i686-w64-mingw32-g++ >/dev/null &&
         dpkg-query -W -f='${Status}' wine32:i386 2>/dev/null | grep -q "ok installed"; then
-        nice -n 10 bash scripts/win32-test.sh i686
+        bash scripts/win32-test.sh i686
     fi
 }
 
