@@ -33,6 +33,12 @@ constexpr std::size_t kTicksLooked = 4;
 // connection empty after it.
 constexpr int kMostCallsPerTick = 6;
 constexpr int kMostEmptyReadsPerTick = 1;
+// AddressSanitizer's allocator maps memory of its own now and then: no call of the tick's.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kAllocatorMapsItsOwn = true;
+#else
+constexpr bool kAllocatorMapsItsOwn = false;
+#endif
 // From the first frame to the first hole: the round trips of the rest of
 // the start (some 80 polls), and the waits for the report and the first
 // timer; a poll of a ready connection for as long as that wait lasts is
@@ -179,6 +185,9 @@ TEST_F(HoleTick, AHoleCostsItsWakeUpItsUploadAndItsReport)
         std::string seen;
         for (std::size_t i = from; i < to; ++i) {
             const std::string& text = trace.calls[i];
+            if (kAllocatorMapsItsOwn && (text.rfind("mmap(", 0) == 0 || text.rfind("munmap(", 0) == 0 ||
+                                         text.rfind("madvise(", 0) == 0))
+                continue;
             ++calls;
             emptyReads += text.find("EAGAIN") != std::string::npos;
             if (std::regex_search(text, written)) {
