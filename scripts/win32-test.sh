@@ -172,22 +172,6 @@ mkdir -p "$work/profile-lines"
 timeout 60 wine "$repo/$win32_build/profile-lines.exe" "$(winepath -w "$work/profile-lines")" | tr -d '\r' ||
     fail "a line-end case reads otherwise under Wine"
 
-step "the message-sequence tables on Wine's user32: rows that agree, differences explained, none unexplained"
-# 3: a scripted key or click went astray (Wine without a window manager may
-# hand the foreground to its desktop for a moment, and a loaded machine
-# delays what Wine hears from the X server). Said, and tried again, three
-# runs in all; a row that differs fails at once.
-for attempt in 1 2 3; do
-    tables_status=0
-    timeout 120 wine "$repo/$win32_build/message-tables.exe" >"$work/tables.log" 2>&1 || tables_status=$?
-    ((tables_status == 3)) || break
-    tr -d '\r' <"$work/tables.log" >"$out/tables-astray-$attempt.txt"
-    echo "the scripted input went astray in run $attempt (see $out/tables-astray-$attempt.txt)"
-done
-tr -d '\r' <"$work/tables.log" | tee "$out/tables-report.txt"
-((tables_status != 3)) || fail "the scripted input went astray in all three runs of the tables (see $out/tables-astray-*.txt)"
-((tables_status == 0)) || fail "a message-sequence row differs from Wine without a reason (see $out/tables-report.txt)"
-
 step "/s: holes on the desktop, and a key ends it"
 mkdir -p "$appdata/Pockmark"
 printf '[ScreenSaver.Pockmark]\r\nMax_Bullets=5\r\nSound=0\r\n' >"$settings"
@@ -415,6 +399,30 @@ kill -0 "$saver" 2>/dev/null || fail "the saver ended without asking for the pas
 timeout 60 wine "$host" unlock secret || fail "the password prompt (see $out/password-prompt.png)"
 saver_ends_after "the password" " (see $out/password-prompt.png)"
 echo "the prompt took the password, and the saver ended with 0"
+
+step "the message-sequence tables on Wine's user32: rows that agree, differences explained, none unexplained"
+# The tables run on a Wine virtual desktop of their own: activation and
+# focus there are user32's alone, with no X focus events arriving late to
+# hand the foreground elsewhere in the middle of a scene. They come after
+# the steps on this X server, which the desktop leaves without a focus.
+wine reg add 'HKCU\Software\Wine\Explorer' /v Desktop /d Tables /f >/dev/null 2>&1
+wine reg add 'HKCU\Software\Wine\Explorer\Desktops' /v Tables /d ${width}x$height /f >/dev/null 2>&1
+# 3: a scripted key or click went astray. Said, and tried again, three runs
+# in all; a row that differs fails at once.
+for attempt in 1 2 3; do
+    tables_status=0
+    timeout 120 wine "$repo/$win32_build/message-tables.exe" >"$work/tables.log" 2>&1 || tables_status=$?
+    ((tables_status == 3)) || break
+    tr -d '\r' <"$work/tables.log" >"$out/tables-astray-$attempt.txt"
+    echo "the scripted input went astray in run $attempt (see $out/tables-astray-$attempt.txt)"
+done
+# The last step's windows show on an X server of their own: the desktop
+# goes with the Wine session that held it.
+wine reg delete 'HKCU\Software\Wine\Explorer' /v Desktop /f >/dev/null 2>&1
+timeout 120 wineserver -w
+tr -d '\r' <"$work/tables.log" | tee "$out/tables-report.txt"
+((tables_status != 3)) || fail "the scripted input went astray in all three runs of the tables (see $out/tables-astray-*.txt)"
+((tables_status == 0)) || fail "a message-sequence row differs from Wine without a reason (see $out/tables-report.txt)"
 
 step "two monitors side by side: the saver covers both"
 # Xephyr on the test's Xvfb, with two Xinerama heads and no RandR, which

@@ -227,8 +227,10 @@ public:
 #endif
 
 // ---------------------------------------------------------------------------
-// The input on Win32: each line as SendInput makes it, one per tick of a
-// timer, which comes only when every message before it has been handled.
+// The input on Win32: each line as SendInput makes it, from a timer, which
+// ticks only when every message before it has been handled. A line goes
+// once the focus has stayed put for five ticks: a window that has just
+// been shown may still be taking it.
 
 #ifdef _WIN32
 inline WORD KeyCode(const std::string& name)
@@ -253,20 +255,27 @@ inline INPUT Key(WORD vk, bool up)
     return input;
 }
 
-inline INPUT Button(bool up, DWORD time)
+// A button event at screen point (x, y), at `time` (0: now). The event
+// carries its own point: a cursor put there a tick before may since have
+// been moved by what Wine hears late from the X server.
+inline INPUT Button(int x, int y, bool up, DWORD time)
 {
+    // Absolute points run 0..65535 across the screen; rounding up makes
+    // Wine's scaling back land on (x, y) itself.
+    const auto scale = [](int point, int size) { return static_cast<LONG>((point * 65536 + size - 1) / size); };
     INPUT input{};
     input.type = INPUT_MOUSE;
-    input.mi.dwFlags = up ? MOUSEEVENTF_LEFTUP : MOUSEEVENTF_LEFTDOWN;
+    input.mi.dx = scale(x, GetSystemMetrics(SM_CXSCREEN));
+    input.mi.dy = scale(y, GetSystemMetrics(SM_CYSCREEN));
+    input.mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE | (up ? MOUSEEVENTF_LEFTUP : MOUSEEVENTF_LEFTDOWN);
     input.mi.time = time;
     return input;
 }
 
-// A click where the cursor is put, at `time` (0: now).
+// A click at screen point (x, y), at `time` (0: now).
 inline std::vector<INPUT> ClickAt(int x, int y, DWORD time)
 {
-    SetCursorPos(x, y);
-    return {Button(false, time), Button(true, time)};
+    return {Button(x, y, false, time), Button(x, y, true, time)};
 }
 
 // The events of a line of the input script; a click's at `time`.
@@ -308,6 +317,8 @@ struct Feed {
     DWORD start = 0;  // the tick count the times count from
     std::size_t next = 0;
     int idle = 0;
+    HWND focus = nullptr;  // the focus at the last tick
+    int settled = 0;       // ticks since the focus or the foreground last moved
 };
 
 inline Feed& Feeding()
@@ -322,9 +333,18 @@ inline void CALLBACK FeedNext(HWND, UINT, UINT_PTR, DWORD)
     // The input goes to the foreground window: the one the program made active.
     if (HWND active = GetActiveWindow(); active && GetForegroundWindow() != active) {
         SetForegroundWindow(active);
+        feed.settled = 0;
         return;
     }
+    if (HWND focus = GetFocus(); focus != feed.focus) {
+        feed.focus = focus;
+        feed.settled = 0;
+        return;
+    }
+    if (++feed.settled < 5)
+        return;
     if (feed.next < feed.inputs.size()) {
+        feed.settled = 0;
         const Input& input = feed.inputs[feed.next++];
         std::vector<INPUT> inputs = Events(input.line, feed.start + static_cast<DWORD>(input.time));
         SendInput(static_cast<UINT>(inputs.size()), inputs.data(), sizeof(INPUT));
@@ -518,9 +538,9 @@ inline void PlayClicks(const Table& table)
     clicked.lpszClassName = name;
     RegisterClass(&clicked);
     Heard().naming("window");
+    // What the window hears as it opens is the "open" row's, taken by the
+    // loop below: a pump of its own here could take the first click unheard.
     HWND window = CreateWindow(name, "", WS_POPUP | WS_VISIBLE, 50, 40, 200, 200, 0, 0, Instance(), nullptr);
-    window_sequences::Pump();
-    Heard().take();
     int clicks = static_cast<int>(Inputs(table).size());
     MSG msg;
     while (clicks > 0 && GetMessage(&msg, 0, 0, 0)) {
