@@ -37,18 +37,14 @@ beside() {
     names+=("$name")
     pids+=($!)
 }
-# The 64-bit and the 32-bit Win32 savers, each where its compiler and Wine
-# are installed, one after the other, at the sanitized suite's priority: the
-# tables' scripted input goes astray when Wine is starved of the processor
-# (it hears its windows' focus from the X server late).
-win32_tests() {
-    if command -v x86_64-w64-mingw32-g++ >/dev/null && command -v wine >/dev/null; then
-        bash scripts/win32-test.sh x86_64
-    fi
-    if command -v i686-w64-mingw32-g++ >/dev/null &&
-        dpkg-query -W -f='${Status}' wine32:i386 2>/dev/null | grep -q "ok installed"; then
-        bash scripts/win32-test.sh i686
-    fi
+# Whether the Win32 saver of an architecture can be built and run here: its
+# compiler, and Wine (wine32 for i686).
+win32_runs() {
+    case $1 in
+        x86_64) command -v x86_64-w64-mingw32-g++ >/dev/null && command -v wine >/dev/null ;;
+        i686) command -v i686-w64-mingw32-g++ >/dev/null &&
+            dpkg-query -W -f='${Status}' wine32:i386 2>/dev/null | grep -q "ok installed" ;;
+    esac
 }
 
 # The output of each failed test in a ctest log (GoogleTest's lines from
@@ -87,7 +83,12 @@ built=0
 # The README's builds and Wine once the suite of build/ is done, for the same reason.
 finish 0
 beside readme nice -n 10 bash scripts/check-readme.sh
-beside win32 win32_tests
+# The 64-bit and the 32-bit Win32 savers side by side, each under its own
+# X server and Wine prefix, at the sanitized suite's priority: a Wine starved
+# of the processor makes the saver's steps run into their time limits.
+for arch in x86_64 i686; do
+    if win32_runs "$arch"; then beside "win32-$arch" bash scripts/win32-test.sh "$arch"; fi
+done
 if ((built == 0)); then
     beside sanitized-tests bash scripts/xvfb-run-tests.sh ctest --test-dir build-asan --output-on-failure -j "$jobs"
     beside fuzz env FUZZ_JOBS=4 nice -n 10 bash scripts/fuzz.sh "${FUZZ_SECONDS:-10}"
