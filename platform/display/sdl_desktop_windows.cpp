@@ -3,6 +3,7 @@
 #include "sdl_desktop_windows.h"
 
 #include "code_page.h"
+#include "shown_windows.h"
 #include "x11_window_move.h"
 
 #include <algorithm>
@@ -89,28 +90,21 @@ bool SdlDesktopWindows::arrange(const std::vector<TopLevelWindow>& fromTop, HWND
 {
     bool made = false;
     std::vector<std::unique_ptr<Shown>> before = std::move(shown_);
-    shown_.clear();
-    // From the bottom up, so that an owner is there before the dialogs it owns.
-    for (auto window = fromTop.rbegin(); window != fromTop.rend(); ++window) {
-        auto kept = std::find_if(before.begin(), before.end(),
-                                 [&](const auto& shown) { return shown->window.handle == window->handle; });
-        std::unique_ptr<Shown> shown;
-        if (kept != before.end()) {
-            shown = std::move(*kept);
-            before.erase(kept);
-            if (shown->window.title != window->title)
-                SDL_SetWindowTitle(shown->native.get(), Utf8FromCp1252(window->title).c_str());
-            bool moved = shown->window.rect != window->rect;
-            shown->window = *window;
+    shown_ = Rearranged(
+        before, fromTop,
+        [&](Shown& shown, const TopLevelWindow& window) {
+            if (shown.window.title != window.title)
+                SDL_SetWindowTitle(shown.native.get(), Utf8FromCp1252(window.title).c_str());
+            bool moved = shown.window.rect != window.rect;
+            shown.window = window;
             if (moved)
-                place(*shown);
-        } else if ((shown = make(*window))) {
-            made = true;
-        } else {
-            continue;
-        }
-        shown_.insert(shown_.begin(), std::move(shown));
-    }
+                place(shown);
+        },
+        [&](const TopLevelWindow& window) {
+            std::unique_ptr<Shown> shown = make(window);
+            made = made || shown;
+            return shown;
+        });
     // The windows no longer shown go before the focus moves, so that it is not handed back to them.
     before.clear();
     if (focused_ && !find(focused_))

@@ -3,6 +3,7 @@
 #include "wayland_windows.h"
 
 #include "code_page.h"
+#include "shown_windows.h"
 
 #include <algorithm>
 #include <cstring>
@@ -107,27 +108,18 @@ void WaylandWindows::size(Shown& shown)
 void WaylandWindows::arrange(const std::vector<TopLevelWindow>& fromTop)
 {
     std::vector<std::unique_ptr<Shown>> before = std::move(shown_);
-    shown_.clear();
-    // From the bottom up, so that an owner is there before the dialogs it owns.
-    for (auto window = fromTop.rbegin(); window != fromTop.rend(); ++window) {
-        auto kept = std::find_if(before.begin(), before.end(),
-                                 [&](const auto& shown) { return shown->window.handle == window->handle; });
-        std::unique_ptr<Shown> shown;
-        if (kept != before.end()) {
-            shown = std::move(*kept);
-            before.erase(kept);
-            if (shown->window.title != window->title)
-                xdg_toplevel_set_title(shown->toplevel.get(), Utf8FromCp1252(window->title).c_str());
-            bool resized = shown->window.rect.width() != window->rect.width() ||
-                           shown->window.rect.height() != window->rect.height();
-            shown->window = *window;
+    shown_ = Rearranged(
+        before, fromTop,
+        [&](Shown& shown, const TopLevelWindow& window) {
+            if (shown.window.title != window.title)
+                xdg_toplevel_set_title(shown.toplevel.get(), Utf8FromCp1252(window.title).c_str());
+            bool resized =
+                shown.window.rect.width() != window.rect.width() || shown.window.rect.height() != window.rect.height();
+            shown.window = window;
             if (resized)
-                size(*shown);
-        } else {
-            shown = make(*window);
-        }
-        shown_.insert(shown_.begin(), std::move(shown));
-    }
+                size(shown);
+        },
+        [&](const TopLevelWindow& window) { return make(window); });
     // Dialogs before their owners: the topmost of what is no longer shown first.
     std::reverse(before.begin(), before.end());
     before.clear();
