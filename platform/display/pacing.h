@@ -53,4 +53,26 @@ private:
     std::int64_t drawnSinceFrame_ = 0;
 };
 
+// A real display's answer to `pixels` just drawn: nothing until the budget
+// is reached; then no frame when nothing changed (`changed` tells, once what
+// is held back is applied), none but `hurried` when input comes while the
+// frame waits its turn (whoever ends the saver need not wait for the pace),
+// and else `present`.
+template <typename Changed, typename InputFirst, typename Present>
+void FrameWhenDue(Pacer& pacer, bool& hurried, std::int64_t pixels, Changed changed, InputFirst inputFirst,
+                  Present present)
+{
+    if (hurried || !pacer.drawn(pixels))
+        return;
+    if (!changed()) {
+        pacer.shown();
+        return;
+    }
+    if (inputFirst()) {
+        hurried = true;
+        return;
+    }
+    present();
+}
+
 }  // namespace display

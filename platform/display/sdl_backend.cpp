@@ -412,22 +412,14 @@ void SdlBackend::damage(const gdi::Rect& area)
 
 void SdlBackend::drawn(std::int64_t pixels)
 {
-    if (hurried_ || !pacer_.drawn(pixels))
-        return;
-    // A frame's worth of drawing that changed nothing (the wipe's black laid
-    // on black) needs no frame: what is held back is applied to find out.
-    gdi::FlushBatch();
-    if (!dirty()) {
-        pacer_.shown();
-        return;
-    }
-    // Pacing is the display's own: whoever is waiting to end the saver need
-    // not wait for it.
-    if (inputBeforeNextFrame()) {
-        hurried_ = true;
-        return;
-    }
-    present();
+    // The wipe's black laid on black changes nothing, and needs no frame.
+    FrameWhenDue(
+        pacer_, hurried_, pixels,
+        [&] {
+            gdi::FlushBatch();
+            return dirty();
+        },
+        [&] { return inputBeforeNextFrame(); }, [&] { present(); });
 }
 
 bool SdlBackend::inputBeforeNextFrame()

@@ -329,21 +329,16 @@ void WaylandBackend::present()
 
 void WaylandBackend::drawn(std::int64_t pixels)
 {
-    if (hurried_ || lost_ || !pacer_.drawn(pixels))
+    if (lost_)
         return;
-    // A frame's worth of drawing that changed nothing needs no frame.
-    gdi::FlushBatch();
-    if (!dirty()) {
-        pacer_.shown();
-        return;
-    }
-    // Each frame goes once the one before is shown; whoever waits to end the
-    // saver need not wait for the pace.
-    if (inputBeforeFramesShown()) {
-        hurried_ = true;
-        return;
-    }
-    present();
+    // Each frame goes once the one before is shown.
+    FrameWhenDue(
+        pacer_, hurried_, pixels,
+        [&] {
+            gdi::FlushBatch();
+            return dirty();
+        },
+        [&] { return inputBeforeFramesShown(); }, [&] { present(); });
 }
 
 bool WaylandBackend::inputBeforeFramesShown()
