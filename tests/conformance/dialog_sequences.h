@@ -421,8 +421,12 @@ inline std::vector<Control> NoticeControls(const std::string& name)
             {IDOK, text(".ok"), Kind::Button}};
 }
 
-inline void HearInitDialog(HWND dialog, WPARAM wParam, LPARAM lParam)
+// At WM_INITDIALOG: the dialog and its controls are named and heard from
+// now on, WM_INITDIALOG first.
+inline void HearInitDialog(HWND dialog, const char* name, const std::vector<Control>& controls, WPARAM wParam,
+                           LPARAM lParam)
 {
+    Adopt(dialog, name, controls);
     Heard().heard(dialog, WM_INITDIALOG, wParam, lParam, window_sequences::KindNow(dialog, WM_INITDIALOG));
 }
 
@@ -445,9 +449,8 @@ inline DialogAnswer CALLBACK ChangePasswordProc(HWND dialog, UINT message, WPARA
 {
     switch (message) {
     case WM_INITDIALOG:
-        // Heard from now on; the dialog tries its default ids before it shows.
-        Adopt(dialog, "dialog", ChangePasswordControls());
-        HearInitDialog(dialog, wParam, lParam);
+        // The dialog tries its default ids before it shows.
+        HearInitDialog(dialog, "dialog", ChangePasswordControls(), wParam, lParam);
         if (Playing()->scene == Scene::DefaultIds) {
             Within inside("sent");
             SendRows(dialog);
@@ -467,8 +470,7 @@ inline DialogAnswer CALLBACK InnerProc(HWND dialog, UINT message, WPARAM wParam,
 {
     switch (message) {
     case WM_INITDIALOG:
-        Adopt(dialog, "inner", NoticeControls("inner"));
-        HearInitDialog(dialog, wParam, lParam);
+        HearInitDialog(dialog, "inner", NoticeControls("inner"), wParam, lParam);
         return TRUE;
     case WM_ACTIVATE:
         // The message box is heard once it takes the activation from inner.
@@ -493,8 +495,7 @@ inline DialogAnswer CALLBACK OuterProc(HWND dialog, UINT message, WPARAM wParam,
 {
     switch (message) {
     case WM_INITDIALOG:
-        Adopt(dialog, "outer", NoticeControls("outer"));
-        HearInitDialog(dialog, wParam, lParam);
+        HearInitDialog(dialog, "outer", NoticeControls("outer"), wParam, lParam);
         return TRUE;
     case WM_COMMAND:
         if (LOWORD(wParam) == IDOK) {
