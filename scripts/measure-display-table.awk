@@ -77,8 +77,7 @@ END {
     define("wayland_first", "on Wayland: start to first frame committed", " ms", "ms", 50)
     define("wayland_exit", "on Wayland: key (wtype) to exit", " ms", "ms", 33)
 
-    print "| figure | at | Pockmark ÷ decayscreen | ÷ distort | ÷ floor client | goal | met |"
-    print "|---|---|---|---|---|---|---|"
+    # Both tables' rows in one walk: the ratios with their goals, then the figures.
     for (s = 1; s <= nsizes; s++) {
         size = sizes[s]
         split(size, d, "x")
@@ -87,8 +86,10 @@ END {
             mine = median(size SUBSEP figure SUBSEP "pockmark")
             if (mine == "")
                 continue
+            unit = units[figure]
             # A key's way to the program gone has wtype's own time as its floor.
-            floor = median(size SUBSEP figure SUBSEP (figure == "wayland_exit" ? "wtype" : "floor"))
+            floorName = figure == "wayland_exit" ? "wtype" : "floor"
+            floor = median(size SUBSEP figure SUBSEP floorName)
             decay = peer(size, figure, "decayscreen")
             distort = peer(size, figure, "distort")
             kind = kinds[figure]
@@ -112,30 +113,21 @@ END {
                 goal = sprintf("≤ %g %%", bound)
                 met = mine <= bound ? "yes" : "no"
             }
-            printf "| %s | %s × %s | %s | %s | %s | %s | %s |\n", labels[figure], d[1], d[2],
+            ratios = ratios sprintf("| %s | %s × %s | %s | %s | %s | %s | %s |\n", labels[figure], d[1], d[2],
                 decay == "none" ? "not drawn" : times(ratio(mine, decay)), distort == "none" ? "not drawn" : times(ratio(mine, distort)),
-                times(ratio(mine, floor)), goal, met
+                times(ratio(mine, floor)), goal, met)
+            measured = measured sprintf("| %s | %s × %s | %s | %s | %s | %s |\n", labels[figure], d[1], d[2], number(mine, unit),
+                (floorName == "wtype" ? "wtype alone " : "") number(floor, unit),
+                decay == "none" ? "did not draw" : number(decay, unit), distort == "none" ? "did not draw" : number(distort, unit))
         }
     }
+    print "| figure | at | Pockmark ÷ decayscreen | ÷ distort | ÷ floor client | goal | met |"
+    print "|---|---|---|---|---|---|---|"
+    printf "%s", ratios
     printf "\nOn this machine, on %s (medians of %d runs; a hole's tick and the wipe: medians of all of them in those runs):\n\n", day, runs
     print "| figure | at | Pockmark | floor client | decayscreen | distort |"
     print "|---|---|---|---|---|---|"
-    for (s = 1; s <= nsizes; s++) {
-        size = sizes[s]
-        split(size, d, "x")
-        for (f = 1; f <= figures; f++) {
-            figure = order[f]
-            mine = median(size SUBSEP figure SUBSEP "pockmark")
-            if (mine == "")
-                continue
-            unit = units[figure]
-            decay = peer(size, figure, "decayscreen")
-            distort = peer(size, figure, "distort")
-            other = figure == "wayland_exit" ? "wtype alone " number(median(size SUBSEP figure SUBSEP "wtype"), unit) : number(median(size SUBSEP figure SUBSEP "floor"), unit)
-            printf "| %s | %s × %s | %s | %s | %s | %s |\n", labels[figure], d[1], d[2], number(mine, unit), other,
-                decay == "none" ? "did not draw" : number(decay, unit), distort == "none" ? "did not draw" : number(distort, unit)
-        }
-    }
+    printf "%s", measured
     for (s = 1; s <= nsizes; s++)
         for (n = 1; n <= 2; n++) {
             name = n == 1 ? "decayscreen" : "distort"
