@@ -29,11 +29,18 @@ rm -rf "$logs"
 mkdir -p "$logs"
 names=()
 pids=()
-# Starts a run beside the others: its name, then its command.
+# Starts a run beside the others: its name, then its command. The log ends
+# with the run's time.
 beside() {
     local name=$1
     shift
-    "$@" >"$logs/$name.log" 2>&1 &
+    (
+        start=$SECONDS
+        status=0
+        "$@" || status=$?
+        echo "ran for $((SECONDS - start)) s"
+        exit "$status"
+    ) >"$logs/$name.log" 2>&1 &
     names+=("$name")
     pids+=($!)
 }
@@ -61,9 +68,10 @@ failed=0
 finish() {
     local i=$1
     if wait "${pids[$i]}"; then
-        # ctest's count of tests where the run has one, else its last line.
+        # ctest's count of tests where the run has one, else its last line
+        # before the time.
         summary=$(grep -E '^[0-9]+% tests passed' "$logs/${names[$i]}.log" | tail -n 1 || true)
-        echo "test.sh: ${names[$i]}: passed (${summary:-$(tail -n 1 "$logs/${names[$i]}.log")})"
+        echo "test.sh: ${names[$i]}: passed (${summary:-$(tail -n 2 "$logs/${names[$i]}.log" | head -n 1)}), $(tail -n 1 "$logs/${names[$i]}.log")"
     else
         echo "test.sh: ${names[$i]}: FAILED; what its failed tests printed, then the end of its log:" >&2
         failed_tests "$logs/${names[$i]}.log" >&2
@@ -96,7 +104,7 @@ fi
 for i in "${!pids[@]}"; do
     ((i == 0)) || finish "$i"
 done
-echo "test.sh: the logs of the runs are in $logs/"
+echo "test.sh: the logs of the runs are in $logs/; the command took $((SECONDS / 60)) min $((SECONDS % 60)) s"
 if ((built != 0)); then
     echo "test.sh: the sanitizer or fuzz build FAILED (exit code $built)" >&2
     failed=1
