@@ -151,16 +151,30 @@ struct Part {
     int last = 0;
 };
 
-template <class Differs>
-Part Differing(int count, Differs&& differs)
+// diff(x) is zero where pixel x of the span already holds what it paints.
+// Eight pixels are looked at a time, with no branch among them, so that the
+// compiler can take them in one vector compare.
+template <class Diff>
+Part Differing(int count, Diff&& diff)
 {
+    constexpr int kChunk = 8;
+    auto any = [&](int from) {
+        Pixel d = 0;
+        for (int k = 0; k < kChunk; ++k)
+            d |= diff(from + k);
+        return d != 0;
+    };
     int first = 0;
-    while (first < count && !differs(first))
+    while (first + kChunk <= count && !any(first))
+        first += kChunk;
+    while (first < count && !diff(first))
         ++first;
     if (first == count)
         return Part{};
     int last = count;
-    while (!differs(last - 1))
+    while (last - kChunk >= first && !any(last - kChunk))
+        last -= kChunk;
+    while (!diff(last - 1))
         --last;
     return Part{first, last};
 }
@@ -250,7 +264,7 @@ public:
                         int right = span.right;
                         if (known)
                             known->narrow(y, colour, left, right);
-                        part = Differing(right - left, [from = row + left, colour](int x) { return from[x] != colour; });
+                        part = Differing(right - left, [from = row + left, colour](int x) { return from[x] ^ colour; });
                         part.first += left - span.left;
                         part.last += left - span.left;
                         if (known)
@@ -263,9 +277,9 @@ public:
                         if (known)
                             known->copied(y, span.left, span.right);
                         if (under)
-                            part = Differing(count, [from, colour = *under](int x) { return from[x] != colour; });
+                            part = Differing(count, [from, colour = *under](int x) { return from[x] ^ colour; });
                         else
-                            part = Differing(count, [to, from](int x) { return to[x] != from[x]; });
+                            part = Differing(count, [to, from](int x) { return to[x] ^ from[x]; });
                         CopySpan(to + part.first, from + part.first, part.last - part.first);
                     }
                     if (part.first == part.last)

@@ -236,6 +236,12 @@ TEST(BatchTest, HeldBackDrawingReportsThePixelsItChangedAndNoOthers)
         {"a copy of white over white", {}, true, false},
         {"white over a black block", {10, 10, 15, 15}, false, true},
         {"a copy of white over a black block", {30, 2, 33, 28}, true, true},
+        // Spans are looked at eight pixels at a time: blocks astride those
+        // steps, and at either end of the row.
+        {"white over black astride the eighth pixel", {7, 3, 9, 6}, false, true},
+        {"a copy of white over black from the 16th pixel to the 24th", {15, 20, 25, 22}, true, true},
+        {"white over the first pixel", {0, 0, 1, 1}, false, true},
+        {"a copy of white over the last pixel", {39, 29, 40, 30}, true, true},
     };
     for (const Case& c : cases) {
         BatchingScreen screen(kWidth, kHeight, kWhite);
@@ -263,15 +269,13 @@ TEST(BatchTest, HeldBackDrawingReportsThePixelsItChangedAndNoOthers)
 
         EXPECT_EQ(PixelsOf(after, kWhite).size(), static_cast<std::size_t>(kWidth * kHeight)) << c.what;
         EXPECT_EQ(!damaged.empty(), c.anyReport) << c.what;
+        // In each row a span reports from the first pixel it changed to the
+        // last, and only rows that it changed: here the black block exactly.
         for (int y = 0; y < kHeight; ++y)
             for (int x = 0; x < kWidth; ++x) {
-                if (!(before.pixel(x, y) == after.pixel(x, y))) {
-                    EXPECT_TRUE(screen.reported(x, y)) << c.what << ": (" << x << ", " << y << ") changed unreported";
-                }
-                // A report covers the changed rows of its span, no others.
-                if (y < c.blackBefore.top || y >= c.blackBefore.bottom) {
-                    EXPECT_FALSE(screen.reported(x, y)) << c.what << ": (" << x << ", " << y << ") reported unchanged";
-                }
+                const bool changed = !(before.pixel(x, y) == after.pixel(x, y));
+                EXPECT_EQ(screen.reported(x, y), changed)
+                    << c.what << ": (" << x << ", " << y << ") " << (changed ? "changed unreported" : "reported unchanged");
             }
     }
 }
