@@ -68,9 +68,22 @@ cleanup() {
 }
 trap cleanup EXIT
 mkdir "$work/windows" "$work/home"
-export SDL_AUDIODRIVER=dummy POCKMARK_WINDIR="$work/windows" XDG_RUNTIME_DIR="$work"
+export SDL_AUDIODRIVER=dummy POCKMARK_WINDIR="$work/windows" XDG_RUNTIME_DIR="$work" HOME="$work/home"
 # The hacks' image loader reads this, and grabs the desktop only when told to.
 printf 'grabDesktopImages: True\nchooseRandomImages: False\ngrabVideoFrames: False\n' >"$work/home/.xscreensaver"
+# The programs measured run as an ordinary user, as on a desktop (made here
+# when run as root): for root, Xlib keeps no cache of the Compose table it
+# parses, which puts 10 ms on a start that no user sees. setpriv, unlike
+# runuser, is the program itself once it has started it: its pid is the
+# one measured.
+user=pockmark-sway
+as_user=()
+if ((EUID == 0)); then
+    id "$user" >/dev/null 2>&1 || useradd --system --no-create-home --shell /usr/sbin/nologin "$user"
+    mkdir -m 700 "$work/run"
+    chown -R "$user:" "$work/home" "$work/windows" "$work/run"
+    as_user=(setpriv --reuid="$user" --regid="$user" --init-groups env XDG_RUNTIME_DIR="$work/run")
+fi
 # What was measured, one figure a line, kept beside the screenshots.
 facts="$shots/facts.txt"
 : >"$facts"
@@ -121,8 +134,8 @@ start_server() {
 start_program() {
     cover=
     case $1 in
-    pockmark) DISPLAY=$display "$program" /s >/dev/null 2>&1 & ;;
-    floor) DISPLAY=$display "$tools/pockmark-floor" >/dev/null 2>&1 & ;;
+    pockmark) DISPLAY=$display "${as_user[@]}" "$program" /s >/dev/null 2>&1 & ;;
+    floor) DISPLAY=$display "${as_user[@]}" "$tools/pockmark-floor" >/dev/null 2>&1 & ;;
     *)
         # A file of its own: the window's id comes once the window is mapped.
         local id
@@ -132,7 +145,7 @@ start_program() {
         pids+=("$cover")
         for _ in $(seq 100); do [[ -s "$id" ]] && break; sleep 0.05; done
         [[ -s "$id" ]] || { echo "$0: no window for $1 on $display" >&2; exit 2; }
-        DISPLAY=$display HOME="$work/home" PATH="$hacks:$PATH" "$hacks/$1" -window-id "$(cat "$id")" >/dev/null 2>&1 &
+        DISPLAY=$display PATH="$hacks:$PATH" "${as_user[@]}" "$hacks/$1" -window-id "$(cat "$id")" >/dev/null 2>&1 &
         ;;
     esac
     client=$!
@@ -199,7 +212,7 @@ for size in "${sizes[@]}"; do
             command=("$program" /s)
             [[ $name == floor ]] && command=("$tools/pockmark-floor")
             for at in 2500 6400; do
-                DISPLAY=$display "$watch" --move-at "$at" -- "${command[@]}" >"$work/watch" 2>/dev/null || true
+                DISPLAY=$display "${as_user[@]}" "$watch" --move-at "$at" -- "${command[@]}" >"$work/watch" 2>/dev/null || true
                 awk -v size="$size" -v name="$name" -v at="$at" '
                     $1 == "first-frame-ms" && at == 2500 { print size, "first", name, $2 }
                     $1 == "exit-ms" { print size, (at == 2500 ? "exit_between" : "exit_wipe"), name, $2 }
@@ -219,11 +232,8 @@ if ! command -v sway >/dev/null || ! command -v wtype >/dev/null; then
     wayland=0
     echo "Wayland: skipped, sway or wtype is not installed (scripts/setup.sh --measure installs them)" >&2
 fi
-as_user=()
-if ((wayland && EUID == 0)); then
-    id pockmark-sway >/dev/null 2>&1 || useradd --system --no-create-home --shell /usr/sbin/nologin pockmark-sway
-    as_user=(runuser -u pockmark-sway --)
-fi
+sway_user=()
+((EUID == 0)) && sway_user=(runuser -u "$user" --)
 now_ms() { date +%s%3N; }
 # WAYLAND_DEBUG's time: the wall clock's microseconds in 32 bits, shown in milliseconds.
 debug_ms() { awk -v us="$(date +%s%6N)" 'BEGIN { printf "%.3f", (us % 4294967296) / 1000 }'; }
@@ -231,16 +241,16 @@ for size in "${sizes[@]}"; do
     ((wayland)) || break
     echo "Measuring on Wayland at $size..." >&2
     runtime=$(mktemp -d)
-    ((EUID == 0)) && chown pockmark-sway "$runtime"
+    ((EUID == 0)) && chown "$user" "$runtime"
     echo "output * bg #008080 solid_color" >"$runtime/config"
     env -i PATH="$PATH" HOME="$runtime" XDG_RUNTIME_DIR="$runtime" WLR_BACKENDS=headless WLR_RENDERER=pixman \
-        WLR_LIBINPUT_NO_DEVICES=1 "${as_user[@]}" sway -c "$runtime/config" >"$work/sway.log" 2>&1 &
+        WLR_LIBINPUT_NO_DEVICES=1 "${sway_user[@]}" sway -c "$runtime/config" >"$work/sway.log" 2>&1 &
     server=$!
     pids+=("$server")
     for _ in $(seq 100); do compgen -G "$runtime/wayland-*.lock" >/dev/null && break; sleep 0.1; done
     socket=$(compgen -G "$runtime/wayland-*.lock" | head -1)
     socket=${socket%.lock}
-    compositor=$(pgrep -P "$server" -x sway || pgrep -u pockmark-sway -n -x sway || echo "$server")
+    compositor=$(pgrep -P "$server" -x sway || pgrep -u "$user" -n -x sway || echo "$server")
     # The environment of the compositor's clients; `env` hands on to the program itself, so that $! is its pid.
     run=(env -u DISPLAY XDG_RUNTIME_DIR="$runtime" WAYLAND_DISPLAY="$socket" SWAYSOCK="$(compgen -G "$runtime/sway-ipc.*")")
     "${run[@]}" swaymsg output '*' mode "$size" >/dev/null
