@@ -89,9 +89,8 @@ void SdlDesktopWindows::focus(Shown& shown)
 bool SdlDesktopWindows::arrange(const std::vector<TopLevelWindow>& fromTop, HWND active)
 {
     bool made = false;
-    std::vector<std::unique_ptr<Shown>> before = std::move(shown_);
-    shown_ = Rearranged(
-        before, fromTop,
+    std::vector<std::unique_ptr<Shown>> gone = Rearrange(
+        shown_, fromTop,
         [&](Shown& shown, const TopLevelWindow& window) {
             if (shown.window.title != window.title)
                 SDL_SetWindowTitle(shown.native.get(), Utf8FromCp1252(window.title).c_str());
@@ -106,7 +105,7 @@ bool SdlDesktopWindows::arrange(const std::vector<TopLevelWindow>& fromTop, HWND
             return shown;
         });
     // The windows no longer shown go before the focus moves, so that it is not handed back to them.
-    before.clear();
+    gone.clear();
     if (focused_ && !find(focused_))
         focused_ = 0;
     // The window manager is asked to focus the active window when the program

@@ -10,31 +10,33 @@
 
 namespace display {
 
-// Takes the windows shown before out of `before` for those in `fromTop`
-// (topmost first) and returns them, topmost first. From the bottom up, so
-// that an owner is there before the dialogs it owns: `keep(shown, window)`
-// brings a kept one up to date before it takes the window's new state,
-// `make(window)` shows a new one (null when it cannot be shown). What is no
-// longer shown stays in `before`, topmost first, for the caller to let go.
+// Rebuilds `shown` (topmost first) for the windows of `fromTop` (topmost
+// first), keeping those shown before by handle. It goes from the bottom up
+// and fills `shown` as it goes, so that an owner is in it before `make` is
+// called for the dialogs it owns: `keep(shown, window)` brings a kept one
+// up to date before it takes the window's new state, `make(window)` shows a
+// new one (null when it cannot be shown). Returns what is no longer shown,
+// topmost first, for the caller to let go.
 template <typename Shown, typename Keep, typename Make>
-std::vector<std::unique_ptr<Shown>> Rearranged(std::vector<std::unique_ptr<Shown>>& before,
-                                               const std::vector<TopLevelWindow>& fromTop, Keep keep, Make make)
+std::vector<std::unique_ptr<Shown>> Rearrange(std::vector<std::unique_ptr<Shown>>& shown,
+                                              const std::vector<TopLevelWindow>& fromTop, Keep keep, Make make)
 {
-    std::vector<std::unique_ptr<Shown>> now;
+    std::vector<std::unique_ptr<Shown>> before = std::move(shown);
+    shown.clear();
     for (auto window = fromTop.rbegin(); window != fromTop.rend(); ++window) {
         auto kept = std::find_if(before.begin(), before.end(),
-                                 [&](const auto& shown) { return shown->window.handle == window->handle; });
-        std::unique_ptr<Shown> shown;
+                                 [&](const auto& old) { return old->window.handle == window->handle; });
+        std::unique_ptr<Shown> one;
         if (kept != before.end()) {
-            shown = std::move(*kept);
+            one = std::move(*kept);
             before.erase(kept);
-            keep(*shown, *window);
-        } else if (!(shown = make(*window))) {
+            keep(*one, *window);
+        } else if (!(one = make(*window))) {
             continue;
         }
-        now.insert(now.begin(), std::move(shown));
+        shown.insert(shown.begin(), std::move(one));
     }
-    return now;
+    return before;
 }
 
 }  // namespace display

@@ -107,9 +107,8 @@ void WaylandWindows::size(Shown& shown)
 
 void WaylandWindows::arrange(const std::vector<TopLevelWindow>& fromTop)
 {
-    std::vector<std::unique_ptr<Shown>> before = std::move(shown_);
-    shown_ = Rearranged(
-        before, fromTop,
+    std::vector<std::unique_ptr<Shown>> gone = Rearrange(
+        shown_, fromTop,
         [&](Shown& shown, const TopLevelWindow& window) {
             if (shown.window.title != window.title)
                 xdg_toplevel_set_title(shown.toplevel.get(), Utf8FromCp1252(window.title).c_str());
@@ -121,8 +120,8 @@ void WaylandWindows::arrange(const std::vector<TopLevelWindow>& fromTop)
         },
         [&](const TopLevelWindow& window) { return make(window); });
     // Dialogs before their owners: the topmost of what is no longer shown first.
-    std::reverse(before.begin(), before.end());
-    before.clear();
+    std::reverse(gone.begin(), gone.end());
+    gone.clear();
 }
 
 void WaylandWindows::damage(const gdi::Rect& area)

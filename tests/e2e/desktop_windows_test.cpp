@@ -392,6 +392,10 @@ TEST_F(RealDesktop, EachDialogIsAWindowAboveTheOneBeforeAndTheFocusComesBack)
     ::Window change = awaitWindow("Change Password");
     ASSERT_NE(change, 0u);
     EXPECT_TRUE(StackedAbove(x_.get(), change, configure));
+    // The window manager is told whose dialog it is.
+    ::Window owner = 0;
+    EXPECT_TRUE(XGetTransientForHint(x_.get(), change, &owner) && owner == configure)
+        << "the change-password dialog is not named the configuration dialog's own";
     EXPECT_TRUE(WaitUntil([&] { return Focused(x_.get(), change); }));
 
     // A click on the disabled configuration dialog, below its dialog, brings
