@@ -251,8 +251,9 @@ TEST_F(WaylandSaver, ThePointerIsHiddenOnEnteringAndMovesOnTheSecondOutput)
     ASSERT_TRUE(input.send("move 20 20"));
     ASSERT_EQ(program_.wait(pid, 5000), std::optional<int>(0));
     std::istringstream log(program_.readFile("run1/stderr.txt"));
-    // The pointer shows itself on the saver's surface over the second output
-    // at its start, or at the jiggle where the compositor looks again only then.
+    // The pointer enters the saver's surface over the second output at its
+    // start, at the jiggle where the compositor looks again only then, or at
+    // both; each time it is hidden at once.
     std::vector<std::string> sequence;  // "enter" and the shape set, in order
     for (std::string line; std::getline(log, line);) {
         std::smatch enter;
@@ -263,7 +264,10 @@ TEST_F(WaylandSaver, ThePointerIsHiddenOnEnteringAndMovesOnTheSecondOutput)
         else if (line.find("set_cursor(") != std::string::npos)
             sequence.push_back(line.find(", nil, 0, 0)") != std::string::npos ? "hidden" : "shown: " + line);
     }
-    EXPECT_EQ(sequence, (std::vector<std::string>{"enter on the second output", "hidden"}));
+    ASSERT_FALSE(sequence.empty()) << "the pointer never entered the saver's surface";
+    for (std::size_t i = 0; i < sequence.size(); ++i)
+        EXPECT_EQ(sequence[i], i % 2 == 0 ? "enter on the second output" : "hidden") << "line " << i;
+    EXPECT_EQ(sequence.size() % 2, 0u) << "the last enter was not followed by the pointer hidden";
 }
 
 TEST_F(WaylandSaver, AnOutputAddedWhileItRunsIsCovered)
