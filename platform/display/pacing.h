@@ -19,6 +19,8 @@
 // Frames are never shown more often than the refresh rate, paced or not.
 #pragma once
 
+#include "../gdi/batch.h"
+
 #include <chrono>
 #include <cstdint>
 
@@ -54,17 +56,18 @@ private:
 };
 
 // A real display's answer to `pixels` just drawn: nothing until the budget
-// is reached; then no frame when nothing changed (`changed` tells, once what
-// is held back is applied), none but `hurried` when input comes while the
-// frame waits its turn (whoever ends the saver need not wait for the pace),
-// and else `present`.
-template <typename Changed, typename InputFirst, typename Present>
-void FrameWhenDue(Pacer& pacer, bool& hurried, std::int64_t pixels, Changed changed, InputFirst inputFirst,
+// is reached; then no frame when nothing changed (`dirty` tells, once what
+// is held back is applied: the wipe's black laid on black changes nothing),
+// none but `hurried` when input comes while the frame waits its turn
+// (whoever ends the saver need not wait for the pace), and else `present`.
+template <typename Dirty, typename InputFirst, typename Present>
+void FrameWhenDue(Pacer& pacer, bool& hurried, std::int64_t pixels, Dirty dirty, InputFirst inputFirst,
                   Present present)
 {
     if (hurried || !pacer.drawn(pixels))
         return;
-    if (!changed()) {
+    gdi::FlushBatch();
+    if (!dirty()) {
         pacer.shown();
         return;
     }

@@ -412,14 +412,9 @@ void SdlBackend::damage(const gdi::Rect& area)
 
 void SdlBackend::drawn(std::int64_t pixels)
 {
-    // The wipe's black laid on black changes nothing, and needs no frame.
     FrameWhenDue(
-        pacer_, hurried_, pixels,
-        [&] {
-            gdi::FlushBatch();
-            return dirty();
-        },
-        [&] { return inputBeforeNextFrame(); }, [&] { present(); });
+        pacer_, hurried_, pixels, [&] { return dirty(); }, [&] { return inputBeforeNextFrame(); },
+        [&] { present(); });
 }
 
 bool SdlBackend::inputBeforeNextFrame()

@@ -333,12 +333,8 @@ void WaylandBackend::drawn(std::int64_t pixels)
         return;
     // Each frame goes once the one before is shown.
     FrameWhenDue(
-        pacer_, hurried_, pixels,
-        [&] {
-            gdi::FlushBatch();
-            return dirty();
-        },
-        [&] { return inputBeforeFramesShown(); }, [&] { present(); });
+        pacer_, hurried_, pixels, [&] { return dirty(); }, [&] { return inputBeforeFramesShown(); },
+        [&] { present(); });
 }
 
 bool WaylandBackend::inputBeforeFramesShown()
